@@ -1,0 +1,403 @@
+/*
+ * TLV codec for GSM signalling messages.
+ *
+ * A GSM message is a run of information elements (IEs), each in one of a few
+ * byte layouts. Offsets count from the first byte of the element; V is the
+ * value, L its length in bytes.
+ *
+ *   LV          | L | V ... |                       tagless; L one byte
+ *   TV          | T | V |                           one value byte
+ *   FIXED       | T | V ... fixed_len bytes |       no length on the wire
+ *   T           | T |                               tag only
+ *   TLV         | T | L | V ... |                   L one byte, 0..255
+ *   TLV16       | T | L | V ... 2*L bytes |         L counts 16-bit words
+ *   TL16V       | T | Lhi | Llo | V ... |           L two bytes, high first
+ *   T16LV       | Thi | Tlo | L | V ... |           16-bit tag
+ *   TvLV        | T | 1 L(7 bits) | V ... |         bit 7 of byte 1 set: L < 128
+ *               | T | 0 Lhi(7) | Llo | V ... |      bit 7 clear: L = Lhi:Llo
+ *   vTvLV_GAN   | T | 0 L(7 bits) | V ... |         bit 7 of byte 1 clear: L < 128
+ *               | T | 1 Lhi(7) | Llo | V ... |      bit 7 set: L = (Lhi & 0x7f):Llo
+ *   SINGLE_TV   | T(4 bits) V(4 bits) |             one byte, tag in bits 7..4
+ *
+ * Contents of this header:
+ *
+ *   Element kinds and tables   enum tlv_kind, struct tlv_def, struct
+ *                              tlv_decoded, TLVP_VAL, TLVP_LEN, TLVP_PRESENT
+ *   Error codes                VELK_TLVP_ERR_*, velk_tlvp_strerror()
+ *   Element writers            lv_put, tlv_put, tlv16_put, tl16v_put,
+ *                              t16lv_put, tvlv_put, tv_fixed_put (inline,
+ *                              unchecked: the caller guarantees the room)
+ *   Gross lengths              LV_GROSS_LEN, TLV_GROSS_LEN, TLV16_GROSS_LEN,
+ *                              TL16V_GROSS_LEN, T16LV_GROSS_LEN, TVLV_GROSS_LEN
+ *   Parser                     tlv_parse, tlv_parse2
+ *   Encoders (checked)         tlv_encode, tlv_encode_ordered, tlv_encode_one,
+ *                              tlv_encoded_len
+ *   Shift functions            velk_shift_lv, velk_shift_tlv,
+ *                              velk_shift_v_fixed, velk_match_shift_tlv,
+ *                              velk_match_shift_tv_fixed
+ *
+ * The header compiles as C11 and as C++. The inline writers need nothing from
+ * the libraries; everything else is in libvelkgsm.
+ */
+#ifndef VELK_CODEC_TLV_H
+#define VELK_CODEC_TLV_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "core/defs.h"
+
+struct msgb;
+
+VELK_BEGIN_DECLS
+
+/* ------------------------------------------------------------------------
+ * Element kinds and tables
+ * ------------------------------------------------------------------------ */
+
+/* The layout of an element, as a definition table gives it for a tag. */
+enum tlv_kind {
+	TLV_TYPE_NONE = 0,       /* tag not defined: the parser cannot read it */
+	TLV_TYPE_FIXED = 1,      /* tag + fixed_len value bytes */
+	TLV_TYPE_T = 2,          /* tag only, no value */
+	TLV_TYPE_TV = 3,         /* tag + one value byte */
+	TLV_TYPE_TLV = 4,        /* tag + one length byte + value */
+	TLV_TYPE_TL16V = 5,      /* tag + two length bytes (high first) + value */
+	TLV_TYPE_TvLV = 6,       /* tag + one or two length bytes + value */
+	TLV_TYPE_SINGLE_TV = 7,  /* one byte: tag in bits 7..4, value in 3..0 */
+	TLV_TYPE_vTvLV_GAN = 8,  /* tag + one or two length bytes (GAN) + value */
+};
+
+/*
+ * One entry of a definition table.
+ *
+ * fixed_len is read only for TLV_TYPE_FIXED, where it is the number of value
+ * bytes (0 to 255; 0 makes the element its tag byte alone). For every other
+ * kind it is ignored.
+ */
+struct tlv_def_entry {
+	enum tlv_kind type;
+	uint8_t fixed_len;
+};
+
+/*
+ * A definition table: how to read the element of each tag, indexed by tag.
+ * An all-zero table defines no tag (every entry TLV_TYPE_NONE).
+ *
+ * TLV_TYPE_SINGLE_TV entries are looked up by the upper four bits of a byte:
+ * an entry for tag t (0 to 15) defines the bytes 0xt0 to 0xtf, unless such a
+ * byte has an entry of its own of another defined kind, which then wins.
+ */
+struct tlv_def {
+	struct tlv_def_entry entry[256];
+};
+
+/*
+ * One slot of a decoded table: the value of the element filed under a tag.
+ * val points into the parsed buffer (no copy is made) and is null when the
+ * tag is absent. For TLV_TYPE_T, len is 0 and val points at the tag byte;
+ * for TLV_TYPE_SINGLE_TV, len is 1 and val points at the element byte itself,
+ * whose lower four bits are the value.
+ */
+struct tlv_p_entry {
+	uint16_t len;
+	const uint8_t *val;
+};
+
+/* A decoded table: one slot per tag. */
+struct tlv_decoded {
+	struct tlv_p_entry lv[256];
+};
+
+/* The value pointer, the length and the presence of TAG in table X. */
+#define TLVP_VAL(x, tag) ((x)->lv[tag].val)
+#define TLVP_LEN(x, tag) ((x)->lv[tag].len)
+#define TLVP_PRESENT(x, tag) (TLVP_VAL(x, tag) != NULL)
+
+/* ------------------------------------------------------------------------
+ * Error codes
+ *
+ * Every operation of the library returns an int: a count (elements parsed,
+ * bytes taken or appended) when non-negative, one of these codes when
+ * negative.
+ * ------------------------------------------------------------------------ */
+
+/* The run ends before an element's header is complete: inside the tag or the
+ * length field (or, for the shift functions, anywhere inside the element). */
+#define VELK_TLVP_ERR_OFS_BEYOND_BUFFER (-1)
+/* The header is complete but the value runs past the end of the run. */
+#define VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER (-2)
+/* The run holds a tag that the definition table does not define
+ * (TLV_TYPE_NONE), so the length of its element, and everything behind it,
+ * cannot be known. */
+#define VELK_TLVP_ERR_UNKNOWN_TAG (-3)
+/* The message buffer has too little room left for the encoded bytes. */
+#define VELK_TLVP_ERR_NO_ROOM (-4)
+/* A slot cannot be written in its layout: a value longer than the length
+ * field carries (over 255 for TLV, over 65535 for TL16V, over 32767 for TvLV
+ * and vTvLV_GAN), a FIXED slot whose length differs from fixed_len, a
+ * SINGLE_TV tag above 15 or a slot of a tag that the table does not define. */
+#define VELK_TLVP_ERR_UNENCODABLE (-5)
+/* An argument is out of range: a null table or buffer, a table count below 1,
+ * a tag list with a null pointer and a non-zero count. */
+#define VELK_TLVP_ERR_INVALID_ARG (-6)
+
+/* velk_tlvp_strerror - a short text for the result code RC: one of the codes
+ * above, "success" for any non-negative value, "unknown error" otherwise.
+ * The text is static and must not be freed. */
+VELK_EXPORT const char *velk_tlvp_strerror(int rc);
+
+/* ------------------------------------------------------------------------
+ * Gross lengths: total bytes of an element for a value of length x
+ * (for TLV16, x counts 16-bit words). Plain integer arithmetic, no wrap.
+ * ------------------------------------------------------------------------ */
+
+#define LV_GROSS_LEN(x) ((x) + 1)
+#define TLV_GROSS_LEN(x) ((x) + 2)
+#define TLV16_GROSS_LEN(x) (((x) + 1) * 2)
+#define TL16V_GROSS_LEN(x) ((x) + 3)
+#define T16LV_GROSS_LEN(x) ((x) + 3)
+
+/* TVLV_GROSS_LEN - gross length of a TvLV element: x + 2 in the one-byte form
+ * (x up to 127), x + 3 in the two-byte form, in unsigned 16-bit arithmetic. */
+static inline uint16_t TVLV_GROSS_LEN(uint16_t x)
+{
+	return (uint16_t)(x > 127 ? x + 3 : x + 2);
+}
+
+/* ------------------------------------------------------------------------
+ * Element writers
+ *
+ * Each writer lays one element at BUF and returns the position just behind
+ * it (BUF plus the gross length), so calls chain. They are unchecked: the
+ * caller guarantees room for the gross length at BUF and, unless a writer
+ * says otherwise, LEN readable value bytes at VAL. They allocate nothing and
+ * report no errors (tvlv_put excepted, see there). For checked encoding into
+ * a message buffer use tlv_encode_one.
+ * ------------------------------------------------------------------------ */
+
+/* lv_put - length byte LEN, then LEN bytes from VAL. */
+static inline uint8_t *lv_put(uint8_t *buf, uint8_t len, const uint8_t *val)
+{
+	*buf++ = len;
+	if (len)
+		memcpy(buf, val, len);
+	return buf + len;
+}
+
+/* tlv_put - TAG, length byte LEN, then LEN value bytes: copied from VAL, or
+ * zeros when VAL is null. With LEN 0, VAL is not read. */
+static inline uint8_t *tlv_put(uint8_t *buf, uint8_t tag, uint8_t len, const uint8_t *val)
+{
+	*buf++ = tag;
+	*buf++ = len;
+	if (len) {
+		if (val)
+			memcpy(buf, val, len);
+		else
+			memset(buf, 0, len);
+	}
+	return buf + len;
+}
+
+/* tlv16_put - TAG, length byte LEN (in 16-bit words), then the 2 * LEN bytes
+ * of VAL as they lie in memory (no byte-order conversion). */
+static inline uint8_t *tlv16_put(uint8_t *buf, uint8_t tag, uint8_t len, const uint16_t *val)
+{
+	*buf++ = tag;
+	*buf++ = len;
+	if (len)
+		memcpy(buf, val, (size_t)len * 2);
+	return buf + (size_t)len * 2;
+}
+
+/* tl16v_put - TAG, LEN as two bytes (high first), then LEN bytes from VAL. */
+static inline uint8_t *tl16v_put(uint8_t *buf, uint8_t tag, uint16_t len, const uint8_t *val)
+{
+	*buf++ = tag;
+	*buf++ = (uint8_t)(len >> 8);
+	*buf++ = (uint8_t)(len & 0xff);
+	if (len)
+		memcpy(buf, val, len);
+	return buf + len;
+}
+
+/* t16lv_put - TAG as two bytes (high first), length byte LEN, then LEN bytes
+ * from VAL. */
+static inline uint8_t *t16lv_put(uint8_t *buf, uint16_t tag, uint8_t len, const uint8_t *val)
+{
+	*buf++ = (uint8_t)(tag >> 8);
+	*buf++ = (uint8_t)(tag & 0xff);
+	*buf++ = len;
+	if (len)
+		memcpy(buf, val, len);
+	return buf + len;
+}
+
+/*
+ * tvlv_put - a TvLV element: for LEN up to 127, TAG, 0x80 | LEN and the value
+ * (through tlv_put, so a null VAL gives zeros); for LEN 128 to 32767, the
+ * TL16V layout. Returns BUF + TVLV_GROSS_LEN(LEN).
+ *
+ * A LEN of 32768 or more cannot be written: its high length byte would have
+ * bit 7 set and a reader would take it for the one-byte form. For such a LEN
+ * nothing is written and the result is null, so the fault shows at once
+ * instead of as a message that reads back as other elements.
+ */
+static inline uint8_t *tvlv_put(uint8_t *buf, uint8_t tag, uint16_t len, const uint8_t *val)
+{
+	if (len > 127) {
+		if (len > 0x7fff)
+			return NULL;
+		return tl16v_put(buf, tag, len, val);
+	}
+	uint8_t *ret = tlv_put(buf, tag, (uint8_t)len, val);
+	buf[1] |= 0x80;
+	return ret;
+}
+
+/* tv_fixed_put - TAG, then LEN bytes from VAL. LEN itself is not written: a
+ * reader knows it beforehand (velk_match_shift_tv_fixed, TLV_TYPE_FIXED). */
+static inline uint8_t *tv_fixed_put(uint8_t *buf, uint8_t tag, uint32_t len, const uint8_t *val)
+{
+	*buf++ = tag;
+	if (len)
+		memcpy(buf, val, len);
+	return buf + len;
+}
+
+/* ------------------------------------------------------------------------
+ * Parser
+ * ------------------------------------------------------------------------ */
+
+/*
+ * tlv_parse - read the run BUF[0 .. BUF_LEN) into the decoded table DEC,
+ * using the definition table DEF.
+ *
+ * DEC is emptied on entry, whatever it held. Each element is then filed under
+ * its tag; when a tag repeats, the first occurrence stays in the slot and the
+ * later ones are only counted. Slots point into BUF.
+ *
+ * When LEAD_LV_TAG is non-zero the run opens with a tagless LV element, filed
+ * under LEAD_LV_TAG; when LEAD_LV_TAG2 is non-zero too, a second tagless LV
+ * element follows it, filed under LEAD_LV_TAG2. (LEAD_LV_TAG2 is ignored when
+ * LEAD_LV_TAG is 0.)
+ *
+ * Returns the number of elements in the run, repeats and leading LV elements
+ * included (0 for an empty run), or:
+ *   VELK_TLVP_ERR_OFS_BEYOND_BUFFER      an element's length field is cut
+ *                                        (a leading LV element with its
+ *                                        length byte missing included)
+ *   VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER  an element's value is cut (also a TV
+ *                                        or FIXED element, and a leading LV
+ *                                        element whose length runs past the run)
+ *   VELK_TLVP_ERR_UNKNOWN_TAG            a tag without definition was met
+ *   VELK_TLVP_ERR_INVALID_ARG            DEC or DEF is null, or BUF is null
+ *                                        with a non-zero BUF_LEN
+ * On an error the slots of the elements before the fault keep what was filed
+ * for them (so a caller can see how far the parse got), the faulty element is
+ * not filed, and every other slot is empty.
+ */
+VELK_EXPORT int tlv_parse(struct tlv_decoded *dec, const struct tlv_def *def, const uint8_t *buf,
+                          size_t buf_len, uint8_t lead_lv_tag, uint8_t lead_lv_tag2);
+
+/*
+ * tlv_parse2 - as tlv_parse, into the DEC_COUNT tables DEC[0 .. DEC_COUNT):
+ * occurrence n of a tag is filed in table n - 1; occurrences beyond
+ * DEC_COUNT are only counted. All DEC_COUNT tables are emptied on entry.
+ * Returns what tlv_parse returns; a DEC_COUNT below 1 gives
+ * VELK_TLVP_ERR_INVALID_ARG.
+ */
+VELK_EXPORT int tlv_parse2(struct tlv_decoded *dec, int dec_count, const struct tlv_def *def,
+                           const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
+                           uint8_t lead_lv_tag2);
+
+/* ------------------------------------------------------------------------
+ * Encoders
+ *
+ * The encoders append to a message buffer. They measure first, check the
+ * room, then write: on any error they append nothing and leave MSG as it was.
+ * The decoded table is only read.
+ * ------------------------------------------------------------------------ */
+
+/*
+ * tlv_encoded_len - the number of bytes that tlv_encode_one would append for
+ * a value of LEN bytes at VAL under TAG, or VELK_TLVP_ERR_UNENCODABLE when the
+ * kind that DEF gives TAG cannot carry it (see the error code).
+ */
+VELK_EXPORT int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t len);
+
+/*
+ * tlv_encode_one - append one element: TAG with the LEN value bytes at VAL,
+ * in the layout that DEF gives TAG. TvLV and vTvLV_GAN use the one-byte length
+ * form up to 127 and the two-byte form above; SINGLE_TV writes one byte, TAG
+ * (0 to 15) in the upper four bits and the lower four bits of VAL[0]; T
+ * writes the tag alone. Returns the bytes appended, or VELK_TLVP_ERR_NO_ROOM,
+ * VELK_TLVP_ERR_UNENCODABLE or VELK_TLVP_ERR_INVALID_ARG (MSG or DEF null, VAL
+ * null with a non-zero LEN); then nothing is appended.
+ */
+VELK_EXPORT int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint8_t tag,
+                               size_t len, const uint8_t *val);
+
+/*
+ * tlv_encode - append every present slot of TP (val not null), in ascending
+ * order of tags, each in the layout that DEF gives its tag. Returns the
+ * bytes appended (0 when no slot is present), or an error of tlv_encode_one;
+ * on an error nothing is appended.
+ */
+VELK_EXPORT int tlv_encode(struct msgb *msg, const struct tlv_def *def, const struct tlv_decoded *tp);
+
+/*
+ * tlv_encode_ordered - append the present slots of the TAG_COUNT tags listed
+ * in TAG_ORDER, in list order; a listed tag whose slot is absent is skipped,
+ * and a tag listed twice is written twice. Returns as tlv_encode.
+ */
+VELK_EXPORT int tlv_encode_ordered(struct msgb *msg, const struct tlv_def *def,
+                                   const struct tlv_decoded *tp, const uint8_t *tag_order,
+                                   unsigned int tag_count);
+
+/* ------------------------------------------------------------------------
+ * Shift functions
+ *
+ * Each takes one element off the front of the run described by the cursor
+ * (*DATA, *DATA_LEN): *DATA points at the first unread byte, *DATA_LEN counts
+ * the bytes left. On success the cursor moves past the element (*DATA grows
+ * and *DATA_LEN shrinks by the gross length, which is the result), and the
+ * outputs are written: *VALUE points at the value bytes inside the run,
+ * *VALUE_LEN is the value length, *TAG the tag. Output addresses may be null.
+ * When the run is empty or ends inside the element the result is -1
+ * (VELK_TLVP_ERR_OFS_BEYOND_BUFFER), the whole run counts as consumed (*DATA
+ * moves to its end, *DATA_LEN becomes 0) and the outputs are untouched.
+ * A gross length too large for an int also gives -1, the same way.
+ * ------------------------------------------------------------------------ */
+
+/* velk_shift_lv - take an LV element. Returns its gross length (value + 1). */
+VELK_EXPORT int velk_shift_lv(const uint8_t **data, size_t *data_len, const uint8_t **value,
+                              size_t *value_len);
+
+/* velk_shift_tlv - take a TLV element whatever its tag, and report the tag in
+ * *TAG. Returns its gross length (value + 2). */
+VELK_EXPORT int velk_shift_tlv(const uint8_t **data, size_t *data_len, uint8_t *tag,
+                               const uint8_t **value, size_t *value_len);
+
+/* velk_shift_v_fixed - take LEN bare value bytes. Returns LEN; with LEN 0 it
+ * succeeds with 0 even on an empty run (and *VALUE is set to *DATA). */
+VELK_EXPORT int velk_shift_v_fixed(const uint8_t **data, size_t *data_len, size_t len,
+                                   const uint8_t **value);
+
+/* velk_match_shift_tlv - take a TLV element if its tag is TAG. Returns its
+ * gross length; 0 when the run starts with another tag, with the cursor and
+ * the outputs untouched; -1 on an empty or cut run as above. */
+VELK_EXPORT int velk_match_shift_tlv(const uint8_t **data, size_t *data_len, uint8_t tag,
+                                     const uint8_t **value, size_t *value_len);
+
+/* velk_match_shift_tv_fixed - take a TV element of LEN value bytes if its tag
+ * is TAG. Returns LEN + 1; 0 when the run starts with another tag, with the
+ * cursor and *VALUE untouched; -1 on an empty or cut run as above. */
+VELK_EXPORT int velk_match_shift_tv_fixed(const uint8_t **data, size_t *data_len, uint8_t tag,
+                                          size_t len, const uint8_t **value);
+
+VELK_END_DECLS
+
+#endif /* VELK_CODEC_TLV_H */
