@@ -16,7 +16,7 @@ VELK_BEGIN_DECLS
  * reaches its pipe or file ahead of the message; the message then goes to
  * standard error, and the process ends with abort() (SIGABRT). Never returns.
  */
-VELK_EXPORT VELK_NORETURN void velk_panic(const char *fmt, ...) VELK_PRINTF(1, 2);
+VELK_NORETURN VELK_EXPORT void velk_panic(const char *fmt, ...) VELK_PRINTF(1, 2);
 
 VELK_END_DECLS
 
