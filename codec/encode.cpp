@@ -1,0 +1,187 @@
+// The encoders: measure every element, check the room once, then write.
+
+#include <climits>
+#include <cstring>
+
+#include "codec/tlv.h"
+#include "codec/tlv_internal.h"
+#include "core/msgb.h"
+
+using velk::kind_of;
+
+namespace {
+
+// The bytes of TAG with a LEN-byte value in the layout of entry E, or
+// VELK_TLVP_ERR_UNENCODABLE when the layout cannot carry it. The result is
+// at most 65538 (TL16V with a 65535-byte value).
+int measure(const tlv_def_entry &e, uint8_t tag, size_t len)
+{
+	switch (kind_of(e)) {
+	case TLV_TYPE_T:
+		return len == 0 ? 1 : VELK_TLVP_ERR_UNENCODABLE;
+	case TLV_TYPE_TV:
+		return len == 1 ? 2 : VELK_TLVP_ERR_UNENCODABLE;
+	case TLV_TYPE_FIXED:
+		return len == e.fixed_len ? static_cast<int>(1 + len) : VELK_TLVP_ERR_UNENCODABLE;
+	case TLV_TYPE_TLV:
+		return len <= 0xff ? static_cast<int>(2 + len) : VELK_TLVP_ERR_UNENCODABLE;
+	case TLV_TYPE_TL16V:
+		return len <= 0xffff ? static_cast<int>(3 + len) : VELK_TLVP_ERR_UNENCODABLE;
+	case TLV_TYPE_TvLV:
+	case TLV_TYPE_vTvLV_GAN:
+		if (len <= 0x7f)
+			return static_cast<int>(2 + len);
+		return len <= 0x7fff ? static_cast<int>(3 + len) : VELK_TLVP_ERR_UNENCODABLE;
+	case TLV_TYPE_SINGLE_TV:
+		return tag <= 0x0f && len == 1 ? 1 : VELK_TLVP_ERR_UNENCODABLE;
+	default:
+		return VELK_TLVP_ERR_UNENCODABLE;
+	}
+}
+
+// Writes at OUT the element that measure() accepted and returns its size.
+// OUT has room for it; VAL holds LEN bytes (it may be null when LEN is 0).
+size_t put(uint8_t *out, const tlv_def_entry &e, uint8_t tag, size_t len, const uint8_t *val)
+{
+	size_t hdr;
+
+	switch (kind_of(e)) {
+	case TLV_TYPE_SINGLE_TV:
+		out[0] = static_cast<uint8_t>(tag << 4 | (val[0] & 0x0f));
+		return 1;
+	case TLV_TYPE_T:
+	case TLV_TYPE_TV:
+	case TLV_TYPE_FIXED:
+		hdr = 1;
+		break;
+	case TLV_TYPE_TLV:
+		out[1] = static_cast<uint8_t>(len);
+		hdr = 2;
+		break;
+	case TLV_TYPE_TvLV:
+		if (len <= 0x7f) {
+			out[1] = static_cast<uint8_t>(0x80 | len);
+			hdr = 2;
+			break;
+		}
+		[[fallthrough]]; // two-byte form, bit 7 of the high byte clear
+	case TLV_TYPE_TL16V:
+		out[1] = static_cast<uint8_t>(len >> 8);
+		out[2] = static_cast<uint8_t>(len & 0xff);
+		hdr = 3;
+		break;
+	case TLV_TYPE_vTvLV_GAN:
+		if (len <= 0x7f) {
+			out[1] = static_cast<uint8_t>(len);
+			hdr = 2;
+		} else {
+			out[1] = static_cast<uint8_t>(0x80 | len >> 8);
+			out[2] = static_cast<uint8_t>(len & 0xff);
+			hdr = 3;
+		}
+		break;
+	default:
+		return 0; // refused by measure()
+	}
+	out[0] = tag;
+	if (len)
+		std::memcpy(out + hdr, val, len);
+	return hdr + len;
+}
+
+// Reserves N bytes of MSG, which the caller then fills completely.
+uint8_t *reserve(struct msgb *msg, size_t n)
+{
+	if (n > msgb_tailroom(msg))
+		return nullptr;
+	return msgb_put(msg, n);
+}
+
+} // namespace
+
+extern "C" int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t len)
+{
+	if (!def)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return measure(def->entry[tag], tag, len);
+}
+
+extern "C" int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint8_t tag, size_t len,
+                              const uint8_t *val)
+{
+	if (!msg || !def || (!val && len))
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const tlv_def_entry &e = def->entry[tag];
+	const int n = measure(e, tag, len);
+	if (n < 0)
+		return n;
+	uint8_t *out = reserve(msg, static_cast<size_t>(n));
+	if (!out)
+		return VELK_TLVP_ERR_NO_ROOM;
+	put(out, e, tag, len, val);
+	return n;
+}
+
+extern "C" int tlv_encode(struct msgb *msg, const struct tlv_def *def, const struct tlv_decoded *tp)
+{
+	if (!msg || !def || !tp)
+		return VELK_TLVP_ERR_INVALID_ARG;
+
+	// At most 256 elements of at most 65538 bytes: the sum fits an int.
+	size_t total = 0;
+	for (unsigned t = 0; t < 256; t++) {
+		const tlv_p_entry &s = tp->lv[t];
+		if (!s.val)
+			continue;
+		const int n = measure(def->entry[t], static_cast<uint8_t>(t), s.len);
+		if (n < 0)
+			return n;
+		total += static_cast<size_t>(n);
+	}
+
+	uint8_t *out = reserve(msg, total);
+	if (!out)
+		return VELK_TLVP_ERR_NO_ROOM;
+	for (unsigned t = 0; t < 256; t++) {
+		const tlv_p_entry &s = tp->lv[t];
+		if (s.val)
+			out += put(out, def->entry[t], static_cast<uint8_t>(t), s.len, s.val);
+	}
+	return static_cast<int>(total);
+}
+
+extern "C" int tlv_encode_ordered(struct msgb *msg, const struct tlv_def *def,
+                                  const struct tlv_decoded *tp, const uint8_t *tag_order,
+                                  unsigned int tag_count)
+{
+	if (!msg || !def || !tp || (!tag_order && tag_count))
+		return VELK_TLVP_ERR_INVALID_ARG;
+
+	// A tag may be listed any number of times, so the sum is checked as it
+	// grows; each step adds at most 65538, which cannot wrap a size_t that
+	// holds INT_MAX.
+	size_t total = 0;
+	for (unsigned i = 0; i < tag_count; i++) {
+		const uint8_t t = tag_order[i];
+		const tlv_p_entry &s = tp->lv[t];
+		if (!s.val)
+			continue;
+		const int n = measure(def->entry[t], t, s.len);
+		if (n < 0)
+			return n;
+		total += static_cast<size_t>(n);
+		if (total > INT_MAX)
+			return VELK_TLVP_ERR_INVALID_ARG;
+	}
+
+	uint8_t *out = reserve(msg, total);
+	if (!out)
+		return VELK_TLVP_ERR_NO_ROOM;
+	for (unsigned i = 0; i < tag_count; i++) {
+		const uint8_t t = tag_order[i];
+		const tlv_p_entry &s = tp->lv[t];
+		if (s.val)
+			out += put(out, def->entry[t], t, s.len, s.val);
+	}
+	return static_cast<int>(total);
+}

@@ -1,0 +1,59 @@
+/*
+ * Internal to libvelkgsm: the bounds test that every parse and shift path
+ * uses, and the safe read of an element kind from a definition table.
+ */
+#ifndef VELK_CODEC_TLV_INTERNAL_H
+#define VELK_CODEC_TLV_INTERNAL_H
+
+#include <cstddef>
+#include <cstring>
+
+#include "codec/tlv.h"
+
+namespace velk {
+
+/* hdr_fits - is there room for a header of HDR bytes in the LEFT bytes that
+ * are left of the run? Must hold before any header byte behind the tag is
+ * read. */
+constexpr bool hdr_fits(size_t left, size_t hdr)
+{
+	return hdr <= left;
+}
+
+/*
+ * fit - does an element whose header takes HDR bytes and whose value takes
+ * LEN bytes lie whole inside the LEFT bytes left of the run? Returns 0 when
+ * it does, VELK_TLVP_ERR_OFS_BEYOND_BUFFER when not even the header fits and
+ * VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER when the header fits but the value does
+ * not.
+ *
+ * The value is compared with what is left behind the header, LEFT - HDR,
+ * which is formed only once HDR <= LEFT is known: no sum is computed, so
+ * nothing can wrap whatever the three sizes are.
+ */
+constexpr int fit(size_t left, size_t hdr, size_t len)
+{
+	if (!hdr_fits(left, hdr))
+		return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+	if (len > left - hdr)
+		return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
+	return 0;
+}
+
+/*
+ * kind_of - the kind of entry E as a plain number. A table filled by a C
+ * caller, or from raw bytes, may hold values outside enum tlv_kind; loading
+ * such a value as the enum is undefined in C++, so the field is read through
+ * its bytes and every value above TLV_TYPE_vTvLV_GAN reads as undefined.
+ */
+inline unsigned kind_of(const tlv_def_entry &e)
+{
+	static_assert(sizeof(e.type) == sizeof(unsigned), "tlv_kind is 32 bits wide");
+	unsigned k;
+	std::memcpy(&k, &e.type, sizeof(k));
+	return k;
+}
+
+} // namespace velk
+
+#endif /* VELK_CODEC_TLV_INTERNAL_H */
