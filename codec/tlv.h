@@ -83,7 +83,8 @@ struct tlv_def_entry {
 
 /*
  * A definition table: how to read the element of each tag, indexed by tag.
- * An all-zero table defines no tag (every entry TLV_TYPE_NONE).
+ * An all-zero table defines no tag (every entry TLV_TYPE_NONE). A type value
+ * outside enum tlv_kind is read as TLV_TYPE_NONE.
  *
  * TLV_TYPE_SINGLE_TV entries are looked up by the upper four bits of a byte:
  * an entry for tag t (0 to 15) defines the bytes 0xt0 to 0xtf, unless such a
@@ -98,7 +99,10 @@ struct tlv_def {
  * val points into the parsed buffer (no copy is made) and is null when the
  * tag is absent. For TLV_TYPE_T, len is 0 and val points at the tag byte;
  * for TLV_TYPE_SINGLE_TV, len is 1 and val points at the element byte itself,
- * whose lower four bits are the value.
+ * whose lower four bits are the value. For every other kind val points at
+ * the first value byte; with a value of length 0 that is the position just
+ * behind the header, which may be one past the end of the parsed buffer and
+ * must not be read.
  */
 struct tlv_p_entry {
 	uint16_t len;
@@ -136,11 +140,14 @@ struct tlv_decoded {
 #define VELK_TLVP_ERR_NO_ROOM (-4)
 /* A slot cannot be written in its layout: a value longer than the length
  * field carries (over 255 for TLV, over 65535 for TL16V, over 32767 for TvLV
- * and vTvLV_GAN), a FIXED slot whose length differs from fixed_len, a
+ * and vTvLV_GAN), a FIXED slot whose length differs from fixed_len, a T slot
+ * whose length is not 0, a TV or SINGLE_TV slot whose length is not 1, a
  * SINGLE_TV tag above 15 or a slot of a tag that the table does not define. */
 #define VELK_TLVP_ERR_UNENCODABLE (-5)
 /* An argument is out of range: a null table or buffer, a table count below 1,
- * a tag list with a null pointer and a non-zero count. */
+ * a tag list with a null pointer and a non-zero count; also a result too
+ * large for an int (a run of more than INT_MAX elements, an ordered encode of
+ * more than INT_MAX bytes). */
 #define VELK_TLVP_ERR_INVALID_ARG (-6)
 
 /* velk_tlvp_strerror - a short text for the result code RC: one of the codes
@@ -294,7 +301,10 @@ static inline uint8_t *tv_fixed_put(uint8_t *buf, uint8_t tag, uint32_t len, con
  *                                        element whose length runs past the run)
  *   VELK_TLVP_ERR_UNKNOWN_TAG            a tag without definition was met
  *   VELK_TLVP_ERR_INVALID_ARG            DEC or DEF is null, or BUF is null
- *                                        with a non-zero BUF_LEN
+ *                                        with a non-zero BUF_LEN (DEC, when
+ *                                        not null, is emptied all the same);
+ *                                        or the run holds more than INT_MAX
+ *                                        elements
  * On an error the slots of the elements before the fault keep what was filed
  * for them (so a caller can see how far the parse got), the faulty element is
  * not filed, and every other slot is empty.
@@ -324,16 +334,17 @@ VELK_EXPORT int tlv_parse2(struct tlv_decoded *dec, int dec_count, const struct 
 /*
  * tlv_encoded_len - the number of bytes that tlv_encode_one would append for
  * a value of LEN bytes at VAL under TAG, or VELK_TLVP_ERR_UNENCODABLE when the
- * kind that DEF gives TAG cannot carry it (see the error code).
+ * kind that DEF gives TAG cannot carry it (see the error code), or
+ * VELK_TLVP_ERR_INVALID_ARG when DEF is null.
  */
 VELK_EXPORT int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t len);
 
 /*
  * tlv_encode_one - append one element: TAG with the LEN value bytes at VAL,
  * in the layout that DEF gives TAG. TvLV and vTvLV_GAN use the one-byte length
- * form up to 127 and the two-byte form above; SINGLE_TV writes one byte, TAG
- * (0 to 15) in the upper four bits and the lower four bits of VAL[0]; T
- * writes the tag alone. Returns the bytes appended, or VELK_TLVP_ERR_NO_ROOM,
+ * form up to 127 and the two-byte form above; SINGLE_TV (LEN 1) writes one
+ * byte, TAG (0 to 15) in the upper four bits and the lower four bits of
+ * VAL[0]; TV takes LEN 1; T (LEN 0) writes the tag alone. Returns the bytes appended, or VELK_TLVP_ERR_NO_ROOM,
  * VELK_TLVP_ERR_UNENCODABLE or VELK_TLVP_ERR_INVALID_ARG (MSG or DEF null, VAL
  * null with a non-zero LEN); then nothing is appended.
  */
@@ -351,7 +362,8 @@ VELK_EXPORT int tlv_encode(struct msgb *msg, const struct tlv_def *def, const st
 /*
  * tlv_encode_ordered - append the present slots of the TAG_COUNT tags listed
  * in TAG_ORDER, in list order; a listed tag whose slot is absent is skipped,
- * and a tag listed twice is written twice. Returns as tlv_encode.
+ * and a tag listed twice is written twice. Returns as tlv_encode; when the
+ * listed elements come to more than INT_MAX bytes, VELK_TLVP_ERR_INVALID_ARG.
  */
 VELK_EXPORT int tlv_encode_ordered(struct msgb *msg, const struct tlv_def *def,
                                    const struct tlv_decoded *tp, const uint8_t *tag_order,
@@ -370,6 +382,8 @@ VELK_EXPORT int tlv_encode_ordered(struct msgb *msg, const struct tlv_def *def,
  * (VELK_TLVP_ERR_OFS_BEYOND_BUFFER), the whole run counts as consumed (*DATA
  * moves to its end, *DATA_LEN becomes 0) and the outputs are untouched.
  * A gross length too large for an int also gives -1, the same way.
+ * DATA and DATA_LEN must not be null; *DATA must point at *DATA_LEN readable
+ * bytes.
  * ------------------------------------------------------------------------ */
 
 /* velk_shift_lv - take an LV element. Returns its gross length (value + 1). */
