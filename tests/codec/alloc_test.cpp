@@ -5,7 +5,8 @@
 // realloc (forwarding to the C library's own), which takes precedence over
 // the C library for every shared object, libvelkgsm included; operator new
 // allocates through malloc. With AddressSanitizer, which owns malloc, the
-// sanitizer's allocation hook counts instead.
+// sanitizer's allocation hook counts instead. (The definitions are exported
+// by hand: the build hides symbols by default, executables included.)
 
 #include <atomic>
 #include <cstddef>
@@ -48,17 +49,17 @@ void *__libc_malloc(size_t);
 void *__libc_calloc(size_t, size_t);
 void *__libc_realloc(void *, size_t);
 
-void *malloc(size_t n)
+__attribute__((visibility("default"))) void *malloc(size_t n)
 {
 	allocations.fetch_add(1, std::memory_order_relaxed);
 	return __libc_malloc(n);
 }
-void *calloc(size_t n, size_t size)
+__attribute__((visibility("default"))) void *calloc(size_t n, size_t size)
 {
 	allocations.fetch_add(1, std::memory_order_relaxed);
 	return __libc_calloc(n, size);
 }
-void *realloc(void *p, size_t n)
+__attribute__((visibility("default"))) void *realloc(void *p, size_t n)
 {
 	allocations.fetch_add(1, std::memory_order_relaxed);
 	return __libc_realloc(p, n);
