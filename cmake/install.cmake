@@ -1,0 +1,170 @@
+# Install rules, the CMake package, the pkg-config files and the linker
+# version scripts of libvelkcore and libvelkgsm.
+#
+#   cmake --install <build> --prefix P
+#
+# lays out (LIBDIR and BINDIR as GNUInstallDirs gives them, usually lib, bin):
+#
+#   P/LIBDIR/libvelkcore.so.0.1.0, .so.0, .so    (or libvelkcore.a, static build)
+#   P/LIBDIR/libvelkgsm.so.0.1.0, .so.0, .so     (or libvelkgsm.a)
+#   P/include/velk/core/*.h, P/include/velk/codec/*.h   public headers
+#   P/LIBDIR/cmake/velk/velkConfig*.cmake, velkTargets*.cmake
+#   P/LIBDIR/pkgconfig/velkcore.pc, velkgsm.pc
+#   P/BINDIR/tlv_test                            the check program
+#
+# Components: "runtime" (shared objects and tlv_test) and "development"
+# (headers, link symlinks, static archives, CMake and pkg-config files);
+# a plain install installs both.
+
+include(CMakePackageConfigHelpers)
+include("${CMAKE_CURRENT_LIST_DIR}/velk_headers.cmake")
+
+set(VELK_CMAKE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/velk")
+set(VELK_INCLUDE_INSTALL_DIR "${CMAKE_INSTALL_INCLUDEDIR}/velk")
+
+# ---------------------------------------------------------------------------
+# Exported symbols: each shared library exports the functions its public
+# headers mark VELK_EXPORT, under version node VELK_0, and nothing else. The
+# version scripts are checked against the headers by the test
+# package.symbols. A static archive has no dynamic symbol table, so the
+# scripts apply to shared builds only.
+# ---------------------------------------------------------------------------
+foreach(_velk_lib IN ITEMS velkcore:core velkgsm:codec)
+  string(REPLACE ":" ";" _velk_lib "${_velk_lib}")
+  list(GET _velk_lib 0 _velk_target)
+  list(GET _velk_lib 1 _velk_dir)
+  set(_velk_map "${PROJECT_SOURCE_DIR}/${_velk_dir}/${_velk_target}.map")
+  get_target_property(_velk_type ${_velk_target} TYPE)
+  if(_velk_type STREQUAL "SHARED_LIBRARY")
+    target_link_options(${_velk_target} PRIVATE "LINKER:--version-script=${_velk_map}")
+    set_property(TARGET ${_velk_target} APPEND PROPERTY LINK_DEPENDS "${_velk_map}")
+  endif()
+endforeach()
+
+# ---------------------------------------------------------------------------
+# Run paths of the installed binaries: libvelkgsm finds libvelkcore beside
+# itself, tlv_test finds both in LIBDIR, wherever the prefix is.
+# ---------------------------------------------------------------------------
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set(_velk_bin_rpath "${CMAKE_INSTALL_FULL_LIBDIR}")
+else()
+  file(RELATIVE_PATH _velk_rel "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set(_velk_bin_rpath "$ORIGIN/${_velk_rel}")
+endif()
+if(BUILD_SHARED_LIBS)
+  set_target_properties(velkgsm PROPERTIES INSTALL_RPATH "$ORIGIN")
+  if(TARGET tlv_test)
+    set_target_properties(tlv_test PROPERTIES INSTALL_RPATH "${_velk_bin_rpath}")
+  endif()
+endif()
+
+# ---------------------------------------------------------------------------
+# Libraries, check program, headers
+# ---------------------------------------------------------------------------
+install(TARGETS velkcore velkgsm
+  EXPORT velkTargets
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+    COMPONENT runtime
+    NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+    COMPONENT development
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+    COMPONENT runtime
+)
+
+if(TARGET tlv_test)
+  install(TARGETS tlv_test RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
+endif()
+
+install(FILES ${VELK_CORE_PUBLIC_HEADERS}
+  DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/core" COMPONENT development)
+install(FILES ${VELK_GSM_PUBLIC_HEADERS}
+  DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/codec" COMPONENT development)
+
+# ---------------------------------------------------------------------------
+# CMake package: find_package(velk CONFIG) -> velk::core, velk::gsm
+# ---------------------------------------------------------------------------
+install(EXPORT velkTargets
+  NAMESPACE velk::
+  FILE velkTargets.cmake
+  DESTINATION "${VELK_CMAKE_INSTALL_DIR}"
+  COMPONENT development
+)
+configure_package_config_file(
+  "${CMAKE_CURRENT_LIST_DIR}/velkConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/velk-package/velkConfig.cmake"
+  INSTALL_DESTINATION "${VELK_CMAKE_INSTALL_DIR}"
+  NO_SET_AND_CHECK_MACRO
+)
+# The SONAME carries the major version, so the package promises what the
+# SONAME promises: any release of the same major version will do.
+write_basic_package_version_file(
+  "${PROJECT_BINARY_DIR}/velk-package/velkConfigVersion.cmake"
+  VERSION "${PROJECT_VERSION}"
+  COMPATIBILITY SameMajorVersion
+)
+install(FILES
+  "${PROJECT_BINARY_DIR}/velk-package/velkConfig.cmake"
+  "${PROJECT_BINARY_DIR}/velk-package/velkConfigVersion.cmake"
+  DESTINATION "${VELK_CMAKE_INSTALL_DIR}"
+  COMPONENT development
+)
+
+# ---------------------------------------------------------------------------
+# pkg-config files
+#
+# The prefix is only known at install time (cmake --install --prefix P may
+# differ from CMAKE_INSTALL_PREFIX), so the templates are filled in twice:
+# now with everything but the paths, and by the install script with the
+# prefix it installs into. The install step only reads the build tree, so
+# several installs from one build may run at once.
+#
+# A static archive cannot name its own dependencies; in a static build the
+# C++ runtime the libraries are written against goes on the Libs line, so
+# that `pkg-config --libs velkgsm` links a C program the same way in both
+# builds.
+# ---------------------------------------------------------------------------
+set(VELK_PC_STATIC_LIBS "")
+if(NOT BUILD_SHARED_LIBS)
+  set(_velk_rt ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
+  list(REMOVE_ITEM _velk_rt ${CMAKE_C_IMPLICIT_LINK_LIBRARIES})
+  list(REMOVE_DUPLICATES _velk_rt)
+  foreach(_velk_l IN LISTS _velk_rt)
+    string(APPEND VELK_PC_STATIC_LIBS " -l${_velk_l}")
+  endforeach()
+endif()
+foreach(_velk_v IN ITEMS PREFIX LIBDIR INCLUDEDIR)
+  set(VELK_PC_${_velk_v} "@VELK_PC_${_velk_v}@")
+endforeach()
+foreach(_velk_pc IN ITEMS velkcore velkgsm)
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/${_velk_pc}.pc.in"
+    "${PROJECT_BINARY_DIR}/velk-package/${_velk_pc}.pc.in" @ONLY)
+endforeach()
+
+install(CODE "
+set(_velk_pc_templates \"${PROJECT_BINARY_DIR}/velk-package\")
+set(_velk_pc_libdir \"${CMAKE_INSTALL_LIBDIR}\")
+set(_velk_pc_includedir \"${VELK_INCLUDE_INSTALL_DIR}\")
+" COMPONENT development)
+install(CODE [[
+set(VELK_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+if(IS_ABSOLUTE "${_velk_pc_libdir}")
+  set(VELK_PC_LIBDIR "${_velk_pc_libdir}")
+else()
+  set(VELK_PC_LIBDIR "\${prefix}/${_velk_pc_libdir}")
+  set(_velk_pc_libdir "${CMAKE_INSTALL_PREFIX}/${_velk_pc_libdir}")
+endif()
+if(IS_ABSOLUTE "${_velk_pc_includedir}")
+  set(VELK_PC_INCLUDEDIR "${_velk_pc_includedir}")
+else()
+  set(VELK_PC_INCLUDEDIR "\${prefix}/${_velk_pc_includedir}")
+endif()
+foreach(_velk_pc IN ITEMS velkcore velkgsm)
+  file(READ "${_velk_pc_templates}/${_velk_pc}.pc.in" _velk_text)
+  string(CONFIGURE "${_velk_text}" _velk_text @ONLY)
+  set(_velk_out "$ENV{DESTDIR}${_velk_pc_libdir}/pkgconfig/${_velk_pc}.pc")
+  message(STATUS "Installing: ${_velk_out}")
+  file(WRITE "${_velk_out}" "${_velk_text}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_velk_out}")
+endforeach()
+]] COMPONENT development)
