@@ -1,0 +1,55 @@
+/*
+ * The inputs of the benchmarks, built once before any figure is taken. All
+ * are GSM 08.08 runs read with gsm0808_att_tlvdef(); random ones come from a
+ * fixed seed, so every run of the benchmark measures the same bytes.
+ */
+#ifndef VELK_BENCH_INPUTS_H
+#define VELK_BENCH_INPUTS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace velk_bench {
+
+/* A run of elements and the number of elements in it. */
+struct message {
+	std::vector<uint8_t> bytes;
+	int count = 0;
+};
+
+/* (i) The 26 bytes 17 14 06 .. 40 42: a 20-byte TLV and two TVs. */
+message gsm_sequence();
+
+/* (i) in the order 2c 40 17, for tlv_encode_ordered. */
+std::vector<uint8_t> gsm_sequence_order();
+
+/* (ii) The elements of a BSSMAP ASSIGNMENT REQUEST (behind its message
+ * type), laid with the element writers: TLV, FIXED, TV and T elements, in
+ * the order the message carries them. */
+message assignment_request();
+
+/* The tags of (ii) in message order, for tlv_encode_ordered. */
+std::vector<uint8_t> assignment_request_order();
+
+/* (iii) Tag 0x1a (TLV) 256 times with one value byte: 768 bytes. */
+message repeated_tag();
+
+/* (iv) COUNT messages of 20 to 200 bytes each, of random GSM 08.08
+ * elements. */
+std::vector<message> varied_messages(unsigned count);
+
+/* COUNT runs of exactly LEN bytes each, of random GSM 08.08 elements. */
+std::vector<message> mixed_runs(size_t len, size_t count);
+
+/*
+ * A run for the shift functions: GROUPS times the five elements
+ *   LV | TV fixed (tag 0x01, 2 bytes) | TLV tag 0x0b | 4 bare bytes | TLV
+ * with value lengths that vary from group to group. Its count is the number
+ * of pieces a walker takes off, five per group.
+ */
+message shift_run(unsigned groups);
+
+} // namespace velk_bench
+
+#endif /* VELK_BENCH_INPUTS_H */
