@@ -127,25 +127,37 @@ extern "C" int tlv_encode(struct msgb *msg, const struct tlv_def *def, const str
 	if (!msg || !def || !tp)
 		return VELK_TLVP_ERR_INVALID_ARG;
 
+	// One scan over the slots measures the present ones and notes their
+	// tags; most slots are absent, so eight are tested with one branch.
 	// At most 256 elements of at most 65538 bytes: the sum fits an int.
+	uint8_t present[256];
+	unsigned count = 0;
 	size_t total = 0;
-	for (unsigned t = 0; t < 256; t++) {
-		const tlv_p_entry &s = tp->lv[t];
-		if (!s.val)
+	for (unsigned base = 0; base < 256; base += 8) {
+		const tlv_p_entry *s = &tp->lv[base];
+		uintptr_t any = 0;
+		for (unsigned k = 0; k < 8; k++)
+			any |= reinterpret_cast<uintptr_t>(s[k].val);
+		if (!any)
 			continue;
-		const int n = measure(def->entry[t], static_cast<uint8_t>(t), s.len);
-		if (n < 0)
-			return n;
-		total += static_cast<size_t>(n);
+		for (unsigned k = 0; k < 8; k++) {
+			if (!s[k].val)
+				continue;
+			const auto t = static_cast<uint8_t>(base + k);
+			const int n = measure(def->entry[t], t, s[k].len);
+			if (n < 0)
+				return n;
+			total += static_cast<size_t>(n);
+			present[count++] = t;
+		}
 	}
 
 	uint8_t *out = reserve(msg, total);
 	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
-	for (unsigned t = 0; t < 256; t++) {
-		const tlv_p_entry &s = tp->lv[t];
-		if (s.val)
-			out += put(out, def->entry[t], static_cast<uint8_t>(t), s.len, s.val);
+	for (unsigned i = 0; i < count; i++) {
+		const uint8_t t = present[i];
+		out += put(out, def->entry[t], t, tp->lv[t].len, tp->lv[t].val);
 	}
 	return static_cast<int>(total);
 }

@@ -2,6 +2,7 @@
 // element under its tag.
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "codec/tlv.h"
@@ -13,9 +14,9 @@ using velk::kind_of;
 
 namespace {
 
-// Where the occurrences of each tag go. With one table the slot itself tells
-// whether the tag was met before (val is set the first time and never null
-// afterwards); with several tables a count per tag names the next table.
+// Where the occurrences of each tag go. A slot's val is set when the slot is
+// filed and is never null afterwards, so the slot itself tells whether the
+// tag was met before.
 struct one_table {
 	tlv_decoded *dec;
 
@@ -29,18 +30,35 @@ struct one_table {
 	}
 };
 
+// With several tables, occurrence n of a tag goes to table n - 1: the tables
+// that hold a tag are always a prefix of the array, so the next one is found
+// by bisection between the last filled and the first empty table, in a few
+// steps however many tables and repeats there are.
 struct tables {
 	tlv_decoded *dec;
-	unsigned count;
-	unsigned seen[256]; // occurrences filed so far, at most count
+	size_t count; // at least 2
 
 	void file(uint8_t tag, const uint8_t *val, size_t len)
 	{
-		if (seen[tag] < count) {
-			tlv_p_entry &e = dec[seen[tag]++].lv[tag];
-			e.val = val;
-			e.len = static_cast<uint16_t>(len);
+		size_t at;
+		if (!dec[0].lv[tag].val) {
+			at = 0;
+		} else if (dec[count - 1].lv[tag].val) {
+			return; // every table holds the tag: only counted
+		} else {
+			size_t lo = 0, hi = count - 1; // lo filled, hi empty
+			while (hi - lo > 1) {
+				const size_t mid = lo + (hi - lo) / 2;
+				if (dec[mid].lv[tag].val)
+					lo = mid;
+				else
+					hi = mid;
+			}
+			at = hi;
 		}
+		tlv_p_entry &e = dec[at].lv[tag];
+		e.val = val;
+		e.len = static_cast<uint16_t>(len);
 	}
 };
 
@@ -172,16 +190,19 @@ extern "C" int tlv_parse2(struct tlv_decoded *dec, int dec_count, const struct t
                           const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
                           uint8_t lead_lv_tag2)
 {
-	if (!dec || dec_count < 1)
+	// The tables lie back to back in the caller's memory, so their total
+	// size fits a size_t; one clear covers them all.
+	if (!dec || dec_count < 1 || static_cast<size_t>(dec_count) > SIZE_MAX / sizeof(*dec))
 		return VELK_TLVP_ERR_INVALID_ARG;
-	for (int i = 0; i < dec_count; i++)
-		std::memset(&dec[i], 0, sizeof(dec[i]));
+	const size_t count = static_cast<size_t>(dec_count);
+	std::memset(dec, 0, count * sizeof(*dec));
 	if (!def || (!buf && buf_len))
 		return VELK_TLVP_ERR_INVALID_ARG;
 
-	tables sink;
-	sink.dec = dec;
-	sink.count = static_cast<unsigned>(dec_count);
-	std::memset(sink.seen, 0, sizeof(sink.seen));
+	if (count == 1) {
+		one_table sink{dec};
+		return walk(sink, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+	}
+	tables sink{dec, count};
 	return walk(sink, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
 }

@@ -270,6 +270,32 @@ TEST(Parse, RepeatedTag)
 	}
 }
 
+// Occurrence n in table n - 1 for any number of tables, fewer or more than
+// the occurrences.
+TEST(Parse, RepeatedTagManyTables)
+{
+	tlv_def def{};
+	define(def, 0x24, TLV_TYPE_TV);
+	bytes run;
+	for (uint8_t i = 0; i < 12; i++)
+		run.insert(run.end(), {0x24, i});
+	flush in(run);
+	tlv_decoded dec[16];
+	for (int count = 2; count <= 16; count++) {
+		SCOPED_TRACE("tables: " + std::to_string(count));
+		dirty(dec, 16);
+		ASSERT_EQ(tlv_parse2(dec, count, &def, in.data(), in.len, 0, 0), 12);
+		for (int t = 0; t < count; t++) {
+			const auto want = t < 12 ? std::vector<slot>{{0x24, 2 * size_t(t) + 1, 1}}
+			                         : std::vector<slot>{};
+			EXPECT_TRUE(slots_are(dec[t], in.data(), want)) << "table " << t;
+		}
+		if (count < 16) {
+			EXPECT_EQ(dec[count].lv[0x24].val, &stale_byte) << "table behind the last";
+		}
+	}
+}
+
 TEST(Parse, InvalidArguments)
 {
 	tlv_def def{};
