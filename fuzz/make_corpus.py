@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets: one small input per element
+layout, in the input formats described in harness.h and the targets.
+
+Usage: fuzz/make_corpus.py   (rewrites fuzz/corpus/<target>/ in place)
+"""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+NONE, FIXED, T, TV, TLV, TL16V, TVLV, SINGLE_TV, GAN = range(9)
+
+# Table modes of the scenario header.
+GSM, FILLED, GSM_PLUS, EMPTY_PLUS = range(4)
+
+
+def scenario(mode, entries=(), lead1=0, lead2=0, tables=1, fill=(NONE, 0)):
+    flags = mode | (4 if lead1 else 0) | (8 if lead2 else 0) | ((tables - 1) << 4)
+    out = bytes([flags, lead1, lead2, fill[0], fill[1], len(entries)])
+    for tag, kind, flen in entries:
+        out += bytes([tag, kind, flen])
+    return out
+
+
+def roundtrip_extras(order=(), prefix=0, one=(0, 0, 0), made=()):
+    tag, length, flags = one
+    out = bytes([len(order)]) + bytes(order) + bytes([prefix])
+    out += bytes([tag, (length >> 8) & 0xff, length & 0xff, flags])
+    out += bytes([len(made)])
+    for mtag, mlen in made:
+        out += bytes([mtag, mlen >> 8, mlen & 0xff])
+    return out
+
+
+def value(n, start=0):
+    return bytes((start + i) & 0xff for i in range(n))
+
+
+# A BSSMAP message: Layer 3 Information (TLV), then two TV elements.
+GSM_MSG = bytes.fromhex("1714062b122b0b402bb705d06382950305400708439"
+                        "02c044042")
+
+# (name, scenario, run, roundtrip extras): one case per layout.
+CASES = [
+    ("lv_lead", scenario(EMPTY_PLUS, [(0x23, TLV, 0)], lead1=0x10),
+     bytes([3]) + value(3, 0xa0) + bytes([0x23, 1, 0xff]),
+     roundtrip_extras(order=[0x23, 0x10], one=(0x23, 3, 0))),
+    ("lv_lead2", scenario(EMPTY_PLUS, [(0x23, TV, 0)], lead1=0x10, lead2=0x11, tables=2),
+     bytes([2, 0xa0, 0xa1, 0, 0x23, 0x42]),
+     roundtrip_extras(order=[0x23, 0x23], one=(0x23, 1, 0))),
+    ("tv", scenario(EMPTY_PLUS, [(0x23, TV, 0), (0x24, TV, 0)]),
+     bytes([0x23, 0x42, 0x24, 0x43]),
+     roundtrip_extras(order=[0x24, 0x23], one=(0x24, 1, 2))),
+    ("fixed", scenario(EMPTY_PLUS, [(0x23, FIXED, 3), (0x24, FIXED, 0), (0x25, FIXED, 255)]),
+     bytes([0x23, 1, 2, 3, 0x24, 0x25]) + value(255),
+     roundtrip_extras(order=[0x25, 0x24, 0x23], one=(0x25, 255, 0), made=[(0x23, 2)])),
+    ("t", scenario(EMPTY_PLUS, [(0x23, T, 0), (0x24, TLV, 0)]),
+     bytes([0x23, 0x24, 0, 0x23]),
+     roundtrip_extras(order=[0x23], one=(0x23, 0, 0))),
+    ("tlv", scenario(EMPTY_PLUS, [(0x23, TLV, 0)], tables=3),
+     bytes([0x23, 2, 0x55, 0xaa, 0x23, 0, 0x23, 1, 0x77]),
+     roundtrip_extras(order=[0x23], one=(0x23, 300, 0), made=[(0x23, 255), (0x24, 256)])),
+    ("tl16v", scenario(EMPTY_PLUS, [(0x23, TL16V, 0)]),
+     bytes([0x23, 0x01, 0x02]) + value(0x102),
+     roundtrip_extras(order=[0x23], one=(0x23, 0xffff, 1), made=[(0x23, 0xffff), (0x23, 0)])),
+    ("tvlv_short", scenario(EMPTY_PLUS, [(0x23, TVLV, 0)]),
+     bytes([0x23, 0x82, 0x55, 0xaa, 0x23, 0x80]),
+     roundtrip_extras(order=[0x23], one=(0x23, 127, 0))),
+    ("tvlv_long", scenario(EMPTY_PLUS, [(0x23, TVLV, 0)]),
+     bytes([0x23, 0x00, 0x80]) + value(0x80),
+     roundtrip_extras(order=[0x23], one=(0x23, 0x7fff, 0), made=[(0x23, 0x8000)])),
+    ("gan_short", scenario(EMPTY_PLUS, [(0x23, GAN, 0)]),
+     bytes([0x23, 0x02, 0x55, 0xaa, 0x23, 0x80, 0x01, 0x42]),
+     roundtrip_extras(order=[0x23], one=(0x23, 128, 0))),
+    ("gan_long", scenario(EMPTY_PLUS, [(0x23, GAN, 0)]),
+     bytes([0x23, 0x80, 0x82]) + value(0x82),
+     roundtrip_extras(order=[0x23], one=(0x23, 0x8000, 0), made=[(0x23, 0x7fff)])),
+    ("single_tv", scenario(EMPTY_PLUS, [(0x08, SINGLE_TV, 0), (0x85, TV, 0)]),
+     bytes([0x83, 0x85, 0x01, 0x8f]),
+     roundtrip_extras(order=[0x08], one=(0x08, 1, 2))),
+    ("gsm0808", scenario(GSM),
+     GSM_MSG,
+     roundtrip_extras(order=[0x2c, 0x40, 0x17])),
+    ("mixed", scenario(FILLED, [(0x01, FIXED, 2), (0x02, T, 0), (0x03, TV, 0),
+                                (0x05, TL16V, 0), (0x06, TVLV, 0), (0x07, SINGLE_TV, 0),
+                                (0x08, GAN, 0), (0x7c, 12, 0)],
+                       lead1=0x20, tables=2, fill=(TLV, 0)),
+     bytes([1, 0xee, 0x01, 0xa, 0xb, 0x02, 0x03, 0x33, 0x04, 1, 0x44, 0x05, 0, 1, 0x55,
+            0x06, 0x81, 0x66, 0x7c, 0x08, 1, 0x88, 0x04, 0, 0x02]),
+     roundtrip_extras(order=[8, 7, 6, 5, 4, 3, 2, 1, 4], prefix=3)),
+]
+
+
+def shift_input(script, run):
+    out = bytes([len(script)])
+    for fn, param in script:
+        out += bytes([fn, param])
+    return out + run
+
+
+LV_FN, TLV_FN, V_FIXED_FN, MATCH_TLV_FN, MATCH_TV_FN = range(5)
+
+# The groups of the check program's sweep: TLV, TV with a fixed value length,
+# a bare value and LV, walked with matching calls.
+GROUP = bytes([0x1a, 3]) + value(3) + bytes([0x1a]) + value(3) + value(3) + bytes([3]) + value(3)
+SHIFT_CASES = [
+    ("groups", shift_input([(MATCH_TLV_FN, 2), (MATCH_TLV_FN, 0), (MATCH_TV_FN, 3 << 3),
+                            (V_FIXED_FN, 3 << 3), (LV_FN, 0)], GROUP * 3)),
+    ("tlv_cut", shift_input([(TLV_FN, 0)], bytes([0x1a, 0xff, 1, 2]))),
+    ("lv_exact", shift_input([(LV_FN, 1), (V_FIXED_FN, 1 << 2)], bytes([2, 1, 2, 9, 9]))),
+    ("huge_len", shift_input([(V_FIXED_FN, 4 << 2), (MATCH_TV_FN, 6 << 2)], bytes([0x1a, 1]))),
+    ("empty", shift_input([(V_FIXED_FN, 7 << 2)], b"")),
+]
+
+
+def write(target, cases):
+    d = os.path.join(HERE, "corpus", target)
+    shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(d)
+    for name, data in cases:
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(data)
+
+
+def main():
+    write("parse", [(name, sc + run) for name, sc, run, _ in CASES])
+    write("roundtrip", [(name, sc + extras + run) for name, sc, run, extras in CASES])
+    write("shift", SHIFT_CASES)
+
+
+if __name__ == "__main__":
+    main()
