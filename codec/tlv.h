@@ -344,9 +344,10 @@ VELK_EXPORT int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t l
  * in the layout that DEF gives TAG. TvLV and vTvLV_GAN use the one-byte length
  * form up to 127 and the two-byte form above; SINGLE_TV (LEN 1) writes one
  * byte, TAG (0 to 15) in the upper four bits and the lower four bits of
- * VAL[0]; TV takes LEN 1; T (LEN 0) writes the tag alone. Returns the bytes appended, or VELK_TLVP_ERR_NO_ROOM,
- * VELK_TLVP_ERR_UNENCODABLE or VELK_TLVP_ERR_INVALID_ARG (MSG or DEF null, VAL
- * null with a non-zero LEN); then nothing is appended.
+ * VAL[0]; TV takes LEN 1; T (LEN 0) writes the tag alone. Returns the bytes
+ * appended, or VELK_TLVP_ERR_NO_ROOM, VELK_TLVP_ERR_UNENCODABLE or
+ * VELK_TLVP_ERR_INVALID_ARG (MSG or DEF null, VAL null with a non-zero LEN);
+ * then nothing is appended.
  */
 VELK_EXPORT int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint8_t tag,
                                size_t len, const uint8_t *val);
