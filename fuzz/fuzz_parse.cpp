@@ -1,7 +1,9 @@
 // Fuzz target for tlv_parse and tlv_parse2.
 //
 // Input: the scenario of harness.h (table, lead tags, table count), then the
-// run to parse. The run is parsed whole and, when short, cut at every length.
+// run to parse. The run is parsed whole and, when short, cut at every length;
+// the calls that cannot be served (null table, table count below 1, null
+// buffer) are made with it too.
 // Each parse goes into tables dirtied in different ways; the results must
 // agree with each other and with the model, and every slot must hold on its
 // own (inside the run, readable, the length its kind gives).
@@ -39,10 +41,12 @@ void check_parse(const fuzz::Scenario &s, const uint8_t *src, size_t len, bool n
 		for (unsigned t = 0; t < 256; t++) {
 			fuzz::check_slot(s, buf, len, t, a[k].lv[t]);
 			filed += a[k].lv[t].val != nullptr;
-			// Occurrence k + 1 of a tag is filed only behind occurrence k.
+			// Occurrence k + 1 of a tag is filed only behind occurrence k
+			// (at the same address when k is a leading LV element of length
+			// 0 and k + 1 a T element, which points at its tag byte).
 			if (k > 0 && a[k].lv[t].val) {
 				VELK_ASSERT(a[k - 1].lv[t].val);
-				VELK_ASSERT(a[k - 1].lv[t].val < a[k].lv[t].val);
+				VELK_ASSERT(a[k - 1].lv[t].val <= a[k].lv[t].val);
 			}
 		}
 	}
@@ -58,6 +62,47 @@ void check_parse(const fuzz::Scenario &s, const uint8_t *src, size_t len, bool n
 	fuzz::expect_same_tables(a, want, n, "parse differs from model");
 }
 
+// Calls the parsers cannot serve: INVALID_ARG, and every table given still
+// emptied whatever it held.
+void check_invalid(const fuzz::Scenario &s, const uint8_t *src, size_t len)
+{
+	const fuzz::ExactBuf copy(src, len);
+	const int n = s.dec_count;
+	auto empty = [](const tlv_decoded *d, size_t count) {
+		static const tlv_decoded zero{};
+		for (size_t k = 0; k < count; k++) {
+			if (std::memcmp(&d[k], &zero, sizeof(zero)) != 0)
+				return false;
+		}
+		return true;
+	};
+
+	fuzz::dirty(a, 8, 0);
+	VELK_ASSERT(tlv_parse(a, nullptr, copy.data(), len, s.lead1, s.lead2) ==
+	            VELK_TLVP_ERR_INVALID_ARG);
+	VELK_ASSERT(empty(a, 1));
+	VELK_ASSERT(tlv_parse(nullptr, &s.def, copy.data(), len, s.lead1, s.lead2) ==
+	            VELK_TLVP_ERR_INVALID_ARG);
+	fuzz::dirty(a, 8, 0);
+	VELK_ASSERT(tlv_parse2(a, n, nullptr, copy.data(), len, s.lead1, s.lead2) ==
+	            VELK_TLVP_ERR_INVALID_ARG);
+	VELK_ASSERT(empty(a, static_cast<size_t>(n)));
+	VELK_ASSERT(tlv_parse2(a, 1 - n, &s.def, copy.data(), len, s.lead1, s.lead2) ==
+	            VELK_TLVP_ERR_INVALID_ARG);
+	VELK_ASSERT(tlv_parse2(nullptr, n, &s.def, copy.data(), len, s.lead1, s.lead2) ==
+	            VELK_TLVP_ERR_INVALID_ARG);
+	if (len) {
+		fuzz::dirty(a, 8, 0);
+		VELK_ASSERT(tlv_parse(a, &s.def, nullptr, len, s.lead1, s.lead2) ==
+		            VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(empty(a, 1));
+		fuzz::dirty(a, 8, 0);
+		VELK_ASSERT(tlv_parse2(a, n, &s.def, nullptr, len, s.lead1, s.lead2) ==
+		            VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(empty(a, static_cast<size_t>(n)));
+	}
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -70,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	check_parse(s, run, len, false);
 	if (len == 0)
 		check_parse(s, run, 0, true);
+	check_invalid(s, run, len);
 	// A short run cut at every length: the header or the value of each of
 	// its elements ends at each of its bytes in turn.
 	if (len <= 64) {

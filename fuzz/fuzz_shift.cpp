@@ -9,7 +9,8 @@
 //               given another tag than the one at the cursor; bits 4..2:
 //               how the length of a fixed call is chosen; bits 7..3: a small
 //               length or tag offset)
-//   the rest    the run, in a block of exactly its size
+//   the rest    the run, in a block of exactly its size (walked whole and,
+//               when short, cut at every length)
 //
 // The script is repeated until the run is used up or a call takes nothing;
 // then one more call meets the empty run. Every call is held to a model of
@@ -187,23 +188,10 @@ int step(const Op &op, const uint8_t *&data, size_t &data_len, uintptr_t end)
 	return rc;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// Walks a copy of the LEN bytes at SRC with SCRIPT.
+void walk(const std::vector<Op> &script, const uint8_t *src, size_t len)
 {
-	fuzz::Reader in(data, size);
-	std::vector<Op> script(in.byte() % 32u);
-	for (auto &op : script) {
-		op.fn = in.byte();
-		op.param = in.byte();
-	}
-	if (script.empty())
-		script = {{SHIFT_TLV, 0}, {MATCH_TV_FIXED, 8}, {SHIFT_V_FIXED, 8}, {SHIFT_LV, 0}};
-
-	size_t len;
-	const uint8_t *src = in.rest(&len);
 	const fuzz::ExactBuf run(src, len);
-
 	const uint8_t *cur = run.data();
 	size_t left = run.size();
 	const uintptr_t end = reinterpret_cast<uintptr_t>(cur) + left;
@@ -220,5 +208,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	}
 	// After a stop the cursor still describes the same run's end.
 	VELK_ASSERT(reinterpret_cast<uintptr_t>(cur) + left == end);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+	fuzz::Reader in(data, size);
+	std::vector<Op> script(in.byte() % 32u);
+	for (auto &op : script) {
+		op.fn = in.byte();
+		op.param = in.byte();
+	}
+	if (script.empty())
+		script = {{SHIFT_TLV, 0}, {MATCH_TV_FIXED, 8}, {SHIFT_V_FIXED, 8}, {SHIFT_LV, 0}};
+
+	size_t len;
+	const uint8_t *src = in.rest(&len);
+	walk(script, src, len);
+	// A short run cut at every length, so that each element of it ends at
+	// each of its bytes in turn.
+	if (len <= 64) {
+		for (size_t cut = 0; cut < len; cut++)
+			walk(script, src, cut);
+	}
 	return 0;
 }
