@@ -135,7 +135,13 @@ static void check_lv_shift(const uint8_t **data, size_t *data_len, size_t exp_le
  * sentinels: a pointer to the guard byte, which lies outside every element,
  * and a length no one-byte length field can carry. At or above it the call
  * must succeed and write the outputs.
+ *
+ * Formatting is off for them: each VELK_ASSERT stays on one line, so that the
+ * line a failure message names is the line of the expectation with g++ and
+ * clang alike (they number a macro call that spans lines differently).
  */
+
+// clang-format off
 
 static void check_tlv_match_data_len(size_t data_len, uint8_t tag, size_t len,
                                      const uint8_t *exp_val)
@@ -235,6 +241,8 @@ static void check_lv_shift_data_len(size_t data_len, size_t len, const uint8_t *
 	}
 }
 
+// clang-format on
+
 // All five shift functions over every value length 0 to 255: a run of
 // groups (TLV, TV-fixed, bare value, LV) walked element by element, the
 // exhausted run, and every cut length of each element.
@@ -315,12 +323,14 @@ static void test_tlv_repeated_ie()
 	for (i = 0; i < 767; i += 3) {
 		test_data[i] = tag;
 		test_data[i + 1] = 0x01;
-		test_data[i + 2] = (uint8_t)~(i / 2);
+		test_data[i + 2] = (uint8_t) ~(i / 2);
 	}
 
 	tdef.entry[tag].type = TLV_TYPE_TLV;
 
 	// From position 1 the run opens with 01 ff: an LV element without a tag.
+	// The conditions' texts are the messages: no formatting of "i/3".
+	// clang-format off
 	rc = tlv_parse(&dec, &tdef, &test_data[1], 767, tag, 0);
 	VELK_ASSERT(rc == i/3);
 	VELK_ASSERT(dec.lv[tag].len == 1);
@@ -335,6 +345,7 @@ static void test_tlv_repeated_ie()
 	VELK_ASSERT(dec3[1].lv[tag].val == &test_data[2 + 3]);
 	VELK_ASSERT(dec3[2].lv[tag].len == 1);
 	VELK_ASSERT(dec3[2].lv[tag].val == &test_data[2 + 3 + 3]);
+	// clang-format on
 }
 
 // Three GSM 08.08 elements parsed and encoded again: byte for byte in
@@ -342,13 +353,13 @@ static void test_tlv_repeated_ie()
 static void test_tlv_encoder()
 {
 	const uint8_t enc_ies[] = {
-		0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b, 0xb7, 0x05, 0xd0, 0x63,
-		0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90, 0x2c, 0x04, 0x40, 0x42,
+	    0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b, 0xb7, 0x05, 0xd0, 0x63,
+	    0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90, 0x2c, 0x04, 0x40, 0x42,
 	};
 	const uint8_t ie_order[] = {0x2c, 0x40, 0x17};
 	const uint8_t enc_ies_reordered[] = {
-		0x2c, 0x04, 0x40, 0x42, 0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b,
-		0xb7, 0x05, 0xd0, 0x63, 0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90,
+	    0x2c, 0x04, 0x40, 0x42, 0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b,
+	    0xb7, 0x05, 0xd0, 0x63, 0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90,
 	};
 	struct tlv_decoded tp;
 	struct msgb *msg = msgb_alloc(1024, __func__);
