@@ -32,6 +32,8 @@ void check_parse(const fuzz::Scenario &s, const uint8_t *src, size_t len, bool n
 	const int rc_one = tlv_parse(&one, &s.def, buf, len, s.lead1, s.lead2);
 
 	VELK_ASSERT(fuzz::parse_rc_documented(rc_a));
+	const char *text = velk_tlvp_strerror(rc_a);
+	VELK_ASSERT(text && text[0]);
 	VELK_ASSERT(rc_a == rc_b);
 	VELK_ASSERT(rc_a == rc_one);
 

@@ -300,6 +300,19 @@ void check_one(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val, 
 	VELK_ASSERT(measured == static_cast<int>(want.size()));
 	check_encode(encode, want, k);
 
+	// The argument rules: a null value is refused unless there is no value
+	// to read; null message and table are refused.
+	check_refused(
+	    [&](msgb *msg) { return tlv_encode_one(msg, &def, tag, len ? len : 1, nullptr); },
+	    VELK_TLVP_ERR_INVALID_ARG, k, len + 3);
+	if (len == 0)
+		check_encode([&](msgb *msg) { return tlv_encode_one(msg, &def, tag, 0, nullptr); },
+		             want, k);
+	VELK_ASSERT(tlv_encode_one(nullptr, &def, tag, len, val) == VELK_TLVP_ERR_INVALID_ARG);
+	check_refused([&](msgb *msg) { return tlv_encode_one(msg, nullptr, tag, len, val); },
+	              VELK_TLVP_ERR_INVALID_ARG, k, len + 3);
+	VELK_ASSERT(tlv_encoded_len(nullptr, tag, len) == VELK_TLVP_ERR_INVALID_ARG);
+
 	// A single-byte element reads back as itself unless its byte has a
 	// definition of its own.
 	if (fuzz::kind_num(def.entry[tag]) == TLV_TYPE_SINGLE_TV) {

@@ -10,7 +10,10 @@
 # copy it into fuzz/regressions/<target>/ to keep it as a test.
 #
 # Environment: FUZZ_TARGETS (default "parse roundtrip shift"), FUZZ_JOBS
-# (targets run side by side, default 1).
+# (targets run side by side, default 1), FUZZ_SANITIZE (default
+# "address,undefined,implicit-integer-truncation"; "memory" builds with
+# MemorySanitizer instead, which sees a read of uninitialised bytes; use its
+# own DIR).
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -23,13 +26,18 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 targets=${FUZZ_TARGETS:-parse roundtrip shift}
 jobs=${FUZZ_JOBS:-1}
 
-flags="-fsanitize=fuzzer-no-link,address,undefined,implicit-integer-truncation"
-flags="$flags -fno-sanitize-recover=all -fno-omit-frame-pointer"
+sanitize=${FUZZ_SANITIZE:-address,undefined,implicit-integer-truncation}
+
+flags="-fsanitize=fuzzer-no-link,$sanitize -fno-sanitize-recover=all -fno-omit-frame-pointer"
+if [ "$sanitize" = memory ]; then
+	flags="$flags -fsanitize-memory-track-origins"
+fi
 CC=clang CXX=clang++ cmake -S "$src" -B "$dir" -G Ninja \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DBUILD_SHARED_LIBS=OFF \
 	-DVELK_BUILD_TESTS=OFF \
 	-DVELK_FUZZ=ON \
+	-DVELK_FUZZ_SANITIZE="$sanitize" \
 	-DCMAKE_C_FLAGS="$flags" \
 	-DCMAKE_CXX_FLAGS="$flags" >/dev/null
 build=()
