@@ -10,8 +10,9 @@
 # mode=cmake      examples/ configured as a project of its own with
 #                 find_package(velk) against the prefix, built with -Wall
 #                 -Wextra -Werror -pedantic, both programs run
-# mode=pkgconfig  the C example compiled with one compiler call and
-#                 `pkg-config --cflags --libs velkgsm`, then run
+# mode=pkgconfig  the C example, and the example of the README, compiled
+#                 with one compiler call each and `pkg-config --cflags
+#                 --libs velkgsm`, then run
 #
 # The other keys (see tests/package/CMakeLists.txt) describe the build: the
 # compilers and the flags the consumer must share with it (sanitizers), the
@@ -220,6 +221,20 @@ consume_pkgconfig() {
 		-o "$prog" $flags $opt_ldflags "-Wl,-rpath,$pc_libdir"
 	check_libs "$prog"
 	check_output "$prog"
+
+	# The parse-and-print example of the README, built the way the README
+	# says; it prints the three elements of its message.
+	awk '/^## Using the libraries/ { on = 1 } on && /^```c$/ { code = 1; next }
+		code && /^```$/ { exit } code { print }' "$opt_readme" >"$tmp/readme.c"
+	[ -s "$tmp/readme.c" ] || fail "no C example in the section \"Using the libraries\" of $opt_readme"
+	# shellcheck disable=SC2086
+	run "$log" "$opt_cc" -std=c11 $strict $opt_cflags "$tmp/readme.c" \
+		-o "$tmp/readme" $flags $opt_ldflags "-Wl,-rpath,$pc_libdir"
+	(cd "$tmp" && env -u LD_LIBRARY_PATH "$tmp/readme") >"$tmp/readme.out" 2>&1 ||
+		{ cat "$tmp/readme.out"; fail "the README example failed"; }
+	printf '%s\n' "tag 0x17 len 3: 05 08 70" "tag 0x2c len 1: 04" "tag 0x40 len 1: 42" |
+		diff -u - "$tmp/readme.out" || fail "the README example printed something else than expected"
+	echo "README example: builds with pkg-config and prints its elements"
 }
 
 case "$opt_mode" in
