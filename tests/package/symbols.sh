@@ -168,4 +168,8 @@ fi
 if [ $failed -ne 0 ]; then
 	exit 1
 fi
-echo "$name: headers, version script, exported symbols and object files agree"
+if [ "$type" = SHARED_LIBRARY ]; then
+	echo "$name: headers, version script, exported symbols and object files agree"
+else
+	echo "$name: headers, version script and object files agree"
+fi
