@@ -10,8 +10,7 @@
 
 #include "fuzz/harness.h"
 
-namespace
-{
+namespace {
 
 // The tables of one check, kept across inputs (the fuzzer runs one input at
 // a time).

@@ -21,8 +21,7 @@
 #include "core/msgb.h"
 #include "fuzz/harness.h"
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -31,9 +30,8 @@ constexpr uint8_t FILL = 0xa5;
 // A message buffer of ROOM bytes whose storage is filled with FILL and which
 // already holds K prefix bytes, so that any byte an encoder writes or fails
 // to write shows.
-class Msg
-{
-      public:
+class Msg {
+public:
 	Msg(size_t room, size_t k) : msg_(msgb_alloc(room, "fuzz")), room_(room), k_(k)
 	{
 		VELK_ASSERT(msg_);
@@ -78,7 +76,7 @@ class Msg
 		return true;
 	}
 
-      private:
+private:
 	msgb *msg_;
 	size_t room_;
 	size_t k_;

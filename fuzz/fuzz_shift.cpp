@@ -22,8 +22,7 @@
 
 #include "fuzz/harness.h"
 
-namespace
-{
+namespace {
 
 enum Fn { SHIFT_LV, SHIFT_TLV, SHIFT_V_FIXED, MATCH_TLV, MATCH_TV_FIXED, FN_COUNT };
 

@@ -34,13 +34,11 @@
 #include "codec/tlv.h"
 #include "core/panic.h"
 
-namespace fuzz
-{
+namespace fuzz {
 
 /* Reads the fuzzer's bytes from the front; past the end every byte is 0. */
-class Reader
-{
-      public:
+class Reader {
+public:
 	Reader(const uint8_t *data, size_t size) : p_(data), left_(size)
 	{
 	}
@@ -63,7 +61,7 @@ class Reader
 		return r;
 	}
 
-      private:
+private:
 	const uint8_t *p_;
 	size_t left_;
 };
@@ -73,9 +71,8 @@ class Reader
  * AddressSanitizer reports a read of even one byte behind it. A zero-length
  * copy still has a valid, unreadable address.
  */
-class ExactBuf
-{
-      public:
+class ExactBuf {
+public:
 	ExactBuf(const uint8_t *src, size_t len) : mem_(new uint8_t[len]), len_(len)
 	{
 		if (len)
@@ -92,7 +89,7 @@ class ExactBuf
 		return len_;
 	}
 
-      private:
+private:
 	std::unique_ptr<uint8_t[]> mem_;
 	size_t len_;
 };
@@ -157,8 +154,8 @@ inline unsigned kind_num(const tlv_def_entry &e)
 	return k;
 }
 
-/* Values a harness byte sum runs into, so that reading value bytes cannot be
- * optimised away. */
+/* Where touch() leaves its byte sum, so that the reads cannot be optimised
+ * away. */
 inline volatile unsigned sink;
 
 /* Reads every one of the LEN bytes at P. */

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 bool replay(const fs::path &file)
 {
