@@ -3,7 +3,8 @@
 //
 // Input: the scenario of harness.h, then
 //
-//   byte        m, the number of tags in the order list (mod 32), then m tags
+//   byte        m, the number of tags in the order list (mod 32), then m tags;
+//               bit 6 of m repeats the list up to 300 tags
 //   byte        k, bytes the message buffer holds before each encode (mod 4)
 //   4 bytes     one element: tag, length high, length low, flags (bit 0 adds
 //               0x10000 to the length, bit 1 takes the value from the run)
@@ -261,9 +262,10 @@ void check_table(const tlv_def &def, const tlv_decoded &tp, const std::vector<ui
 		if (!parsed)
 			continue;
 
-		// Parse the output again: occurrence n of a tag in table n - 1.
+		// Parse the output again: occurrence n of a tag in table n - 1
+		// (the first 64 occurrences; all are counted).
 		const unsigned most = *std::max_element(times.begin(), times.end());
-		std::vector<tlv_decoded> again(std::max(1u, most));
+		std::vector<tlv_decoded> again(std::clamp(most, 1u, 64u));
 		const int rc = reparse(def, want, again);
 		unsigned written = 0;
 		for (const unsigned n : times)
@@ -336,9 +338,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	fuzz::Reader in(data, size);
 	const fuzz::Scenario s = fuzz::read_scenario(in);
 
-	std::vector<uint8_t> order(in.byte() % 32u);
+	const uint8_t order_byte = in.byte();
+	std::vector<uint8_t> order(order_byte % 32u);
 	for (auto &t : order)
 		t = in.byte();
+	// A list longer than 255 tags, so that a narrow count or index shows.
+	if ((order_byte & 0x40) && !order.empty()) {
+		for (size_t i = order.size(); i < 300; i++)
+			order.push_back(order[i % order.size()]);
+	}
 	const size_t k = in.byte() % 4u;
 
 	const uint8_t one_tag = in.byte();

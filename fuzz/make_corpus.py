@@ -23,9 +23,9 @@ def scenario(mode, entries=(), lead1=0, lead2=0, tables=1, fill=(NONE, 0)):
     return out
 
 
-def roundtrip_extras(order=(), prefix=0, one=(0, 0, 0), made=()):
+def roundtrip_extras(order=(), prefix=0, one=(0, 0, 0), made=(), repeat=False):
     tag, length, flags = one
-    out = bytes([len(order)]) + bytes(order) + bytes([prefix])
+    out = bytes([len(order) | (0x40 if repeat else 0)]) + bytes(order) + bytes([prefix])
     out += bytes([tag, (length >> 8) & 0xff, length & 0xff, flags])
     out += bytes([len(made)])
     for mtag, mlen in made:
@@ -88,7 +88,7 @@ CASES = [
                        lead1=0x20, tables=2, fill=(TLV, 0)),
      bytes([1, 0xee, 0x01, 0xa, 0xb, 0x02, 0x03, 0x33, 0x04, 1, 0x44, 0x05, 0, 1, 0x55,
             0x06, 0x81, 0x66, 0x7c, 0x08, 1, 0x88, 0x04, 0, 0x02]),
-     roundtrip_extras(order=[8, 7, 6, 5, 4, 3, 2, 1, 4], prefix=3)),
+     roundtrip_extras(order=[8, 7, 6, 5, 4, 3, 2, 1, 4], prefix=3, repeat=True)),
 ]
 
 
