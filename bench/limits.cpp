@@ -116,70 +116,76 @@ inline int walk(File file, const tlv_def *def, const uint8_t *p, size_t left, ui
 		const tlv_def_entry &e = def->entry[tag];
 		size_t hdr, len;
 
-		switch (kind(e)) {
-		case TLV_TYPE_T:
-			file(tag, p, 0);
-			p++;
-			left--;
-			n++;
-			continue;
-		case TLV_TYPE_TV:
-			hdr = 1;
-			len = 1;
-			break;
-		case TLV_TYPE_FIXED:
-			hdr = 1;
-			len = e.fixed_len;
-			break;
-		case TLV_TYPE_TLV:
+		// The two commonest kinds first, each behind a branch of its own:
+		// on varied messages a compare and branch per kind is predicted far
+		// better than the one indirect jump of a switch (half the time per
+		// element on this machine). [[likely]] keeps clang from folding the
+		// tests back into the switch's jump table.
+		const unsigned k = kind(e);
+		if (k == TLV_TYPE_TLV) [[likely]] {
 			if (left < 2)
 				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 			hdr = 2;
 			len = p[1];
-			break;
-		case TLV_TYPE_TL16V:
-			if (left < 3)
-				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-			hdr = 3;
-			len = size_t{p[1]} << 8 | p[2];
-			break;
-		case TLV_TYPE_TvLV:
-			if (left < 2)
-				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-			if (p[1] & 0x80) {
-				hdr = 2;
-				len = p[1] & 0x7f;
-			} else {
+		} else if (k == TLV_TYPE_TV) [[likely]] {
+			hdr = 1;
+			len = 1;
+		} else {
+			switch (k) {
+			case TLV_TYPE_T:
+				file(tag, p, 0);
+				p++;
+				left--;
+				n++;
+				continue;
+			case TLV_TYPE_FIXED:
+				hdr = 1;
+				len = e.fixed_len;
+				break;
+			case TLV_TYPE_TL16V:
 				if (left < 3)
 					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 				hdr = 3;
 				len = size_t{p[1]} << 8 | p[2];
-			}
-			break;
-		case TLV_TYPE_vTvLV_GAN:
-			if (left < 2)
-				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-			if (!(p[1] & 0x80)) {
-				hdr = 2;
-				len = p[1];
-			} else {
-				if (left < 3)
+				break;
+			case TLV_TYPE_TvLV:
+				if (left < 2)
 					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-				hdr = 3;
-				len = size_t{p[1] & 0x7fu} << 8 | p[2];
+				if (p[1] & 0x80) {
+					hdr = 2;
+					len = p[1] & 0x7f;
+				} else {
+					if (left < 3)
+						return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+					hdr = 3;
+					len = size_t{p[1]} << 8 | p[2];
+				}
+				break;
+			case TLV_TYPE_vTvLV_GAN:
+				if (left < 2)
+					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+				if (!(p[1] & 0x80)) {
+					hdr = 2;
+					len = p[1];
+				} else {
+					if (left < 3)
+						return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+					hdr = 3;
+					len = size_t{p[1] & 0x7fu} << 8 | p[2];
+				}
+				break;
+			default:
+				// No entry of its own (a SINGLE_TV entry is read by the upper
+				// four bits only): a one-byte element if the entry of its
+				// upper four bits is SINGLE_TV.
+				if (kind(def->entry[tag >> 4]) != TLV_TYPE_SINGLE_TV)
+					return VELK_TLVP_ERR_UNKNOWN_TAG;
+				file(static_cast<uint8_t>(tag >> 4), p, 1);
+				p++;
+				left--;
+				n++;
+				continue;
 			}
-			break;
-		default:
-			// No entry of its own (a SINGLE_TV entry is read by the upper
-			// four bits only): a one-byte element if the entry of its
-			// upper four bits is SINGLE_TV.
-			if (kind(def->entry[tag >> 4]) != TLV_TYPE_SINGLE_TV)
-				return VELK_TLVP_ERR_UNKNOWN_TAG;
-			file(static_cast<uint8_t>(tag >> 4), p, 1);
-			p++;
-			left--;
-			n++;
-			continue;
 		}
 
 		// hdr <= left holds here: TV and FIXED have hdr 1 and left >= 1.
