@@ -43,7 +43,9 @@ endforeach()
 
 # ---------------------------------------------------------------------------
 # Run paths of the installed binaries: libvelkgsm finds libvelkcore beside
-# itself, tlv_test finds both in LIBDIR, wherever the prefix is.
+# itself, tlv_test finds both in LIBDIR, wherever the prefix is. Not needed
+# (and left out) when LIBDIR is one the dynamic loader searches anyway, as
+# /usr/lib/<multiarch> is for a /usr install.
 # ---------------------------------------------------------------------------
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
   set(_velk_bin_rpath "${CMAKE_INSTALL_FULL_LIBDIR}")
@@ -51,7 +53,9 @@ else()
   file(RELATIVE_PATH _velk_rel "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
   set(_velk_bin_rpath "$ORIGIN/${_velk_rel}")
 endif()
-if(BUILD_SHARED_LIBS)
+set(_velk_system_dirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
+list(FIND _velk_system_dirs "${CMAKE_INSTALL_FULL_LIBDIR}" _velk_system_libdir)
+if(BUILD_SHARED_LIBS AND _velk_system_libdir EQUAL -1)
   set_target_properties(velkgsm PROPERTIES INSTALL_RPATH "$ORIGIN")
   if(TARGET tlv_test)
     set_target_properties(tlv_test PROPERTIES INSTALL_RPATH "${_velk_bin_rpath}")

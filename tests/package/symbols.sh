@@ -23,7 +23,9 @@
 #   2. the defined dynamic symbols of the shared object (nm -D), each of
 #      which must also be bound to the version node VELK_0 (shared builds);
 #   3. the strong symbols with external linkage in the object files, which
-#      are what a static archive hands to every program linked with it;
+#      are what a static archive hands to every program linked with it: each
+#      is a public function, or an internal one that the library's sources
+#      share inside namespace velk (where it cannot meet a user's name);
 #   4. the interface seen from C against the one seen from C++.
 #
 # Every difference is reported, with what to do about it; the script exits 1
@@ -150,7 +152,11 @@ fi
 
 # 3. The object files. Weak symbols (inline functions, template instances)
 # are merged by the linker and stay out of the way; a strong definition with
-# external linkage is one that a static archive imposes on every program.
+# external linkage is one that a static archive imposes on every program, so
+# it must be public or carry the library's namespace: C++ names in velk::
+# (functions, data, vtables, typeinfo, guard variables) are the library's own
+# and are left to it. Anything else - a helper that is not static, an
+# extern "C" helper, a helper in the global namespace - is reported.
 objects=()
 while IFS= read -r o; do
 	[ -n "$o" ] && objects+=("$o")
@@ -159,10 +165,17 @@ if [ ${#objects[@]} -eq 0 ]; then
 	fail "no object files listed in $objects_file"
 else
 	nm --defined-only --extern-only "${objects[@]}" >"$tmp/obj" || fail "nm cannot read the object files"
-	awk 'NF == 3 && $2 ~ /^[TDBRGSCi]$/ { print $3 }' "$tmp/obj" | sort -u >"$tmp/o"
+	awk 'NF == 3 && $2 ~ /^[TDBRGSCi]$/ { print $3 }' "$tmp/obj" | sort -u >"$tmp/o_all"
+	own='^_Z(TV|TI|TS|GV)?Z?NK?4velk'
+	{ grep -Ev "$own" "$tmp/o_all" || true; } >"$tmp/o"
+	{ grep -E "$own" "$tmp/o_all" || true; } >"$tmp/o_own"
 	report "$tmp/h" "$tmp/o" \
 		"declared VELK_EXPORT in a public header but defined in none of the library's sources" \
-		"defined with external linkage in the library's sources but declared by no public header (make it static or put it in an anonymous namespace; if it is meant to be public, declare it in a public header with VELK_EXPORT)"
+		"defined with external linkage in the library's sources, outside namespace velk, but declared by no public header (make it static or put it in an anonymous namespace; if other sources of the library use it, put it in namespace velk; if it is meant to be public, declare it in a public header with VELK_EXPORT)"
+	if [ -s "$tmp/o_own" ]; then
+		printf '%s: internal symbols shared between the sources (namespace velk): %s\n' \
+			"$name" "$(c++filt <"$tmp/o_own" | sed 's/(.*//' | sort -u | tr '\n' ' ')"
+	fi
 fi
 
 if [ $failed -ne 0 ]; then
