@@ -113,10 +113,10 @@ printf '%s: %d functions and %d objects declared for export in %d headers\n' \
 # must be equal; each name on one side only is a failure.
 report() {
 	local only
-	only=$(comm -23 "$1" "$2")
-	[ -z "$only" ] || fail "$3: $(echo $only)"
-	only=$(comm -13 "$1" "$2")
-	[ -z "$only" ] || fail "$4: $(echo $only)"
+	only=$(comm -23 "$1" "$2" | c++filt | tr '\n' ' ')
+	[ -z "$only" ] || fail "$3: $only"
+	only=$(comm -13 "$1" "$2" | c++filt | tr '\n' ' ')
+	[ -z "$only" ] || fail "$4: $only"
 }
 
 # 1. The version script: one node VELK_0, its global: names, local: *.
