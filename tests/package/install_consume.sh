@@ -74,9 +74,29 @@ libdir=$prefix/$opt_libdir
 config_args=()
 [ -n "$opt_config" ] && config_args=(--config "$opt_config")
 
-# DESTDIR would send the files somewhere else than the prefix.
-run "$tmp/install.log" env -u DESTDIR "$opt_cmake" --install "$opt_build" --prefix "$prefix" \
-	"${config_args[@]}"
+# The install writes its list of files to install_manifest.txt in the build
+# tree. That list belongs to the user's own installs (it is how one removes
+# them), so it is put back as it was; the lock keeps the runs of this script
+# that share a build tree from doing this at the same time. DESTDIR would
+# send the files somewhere else than the prefix.
+manifest=$opt_build/install_manifest.txt
+(
+	if command -v flock >/dev/null; then flock 9; fi
+	had_manifest=0
+	if [ -f "$manifest" ]; then
+		cp -p "$manifest" "$tmp/manifest.saved"
+		had_manifest=1
+	fi
+	status=0
+	env -u DESTDIR "$opt_cmake" --install "$opt_build" --prefix "$prefix" \
+		"${config_args[@]}" >"$tmp/install.log" 2>&1 || status=$?
+	if [ $had_manifest -eq 1 ]; then
+		mv -f "$tmp/manifest.saved" "$manifest"
+	else
+		rm -f "$manifest"
+	fi
+	exit $status
+) 9>"$opt_build/.velk-install-test.lock" || { cat "$tmp/install.log"; fail "cmake --install failed"; }
 echo "installed into $prefix"
 
 # check_output PROGRAM: run PROGRAM from the work folder with nothing in the
