@@ -8,6 +8,7 @@
 #include "codec/tlv.h"
 #include "codec/tlv_internal.h"
 
+using velk::clear_tables;
 using velk::fit;
 using velk::hdr_fits;
 using velk::kind_of;
@@ -178,7 +179,7 @@ extern "C" int tlv_parse(struct tlv_decoded *dec, const struct tlv_def *def, con
 {
 	if (!dec)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	std::memset(dec, 0, sizeof(*dec));
+	clear_tables(dec, sizeof(*dec));
 	if (!def || (!buf && buf_len))
 		return VELK_TLVP_ERR_INVALID_ARG;
 
@@ -195,7 +196,7 @@ extern "C" int tlv_parse2(struct tlv_decoded *dec, int dec_count, const struct t
 	if (!dec || dec_count < 1 || static_cast<size_t>(dec_count) > SIZE_MAX / sizeof(*dec))
 		return VELK_TLVP_ERR_INVALID_ARG;
 	const size_t count = static_cast<size_t>(dec_count);
-	std::memset(dec, 0, count * sizeof(*dec));
+	clear_tables(dec, count * sizeof(*dec));
 	if (!def || (!buf && buf_len))
 		return VELK_TLVP_ERR_INVALID_ARG;
 

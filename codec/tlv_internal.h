@@ -1,6 +1,7 @@
 /*
  * Internal to libvelkgsm: the bounds test that every parse and shift path
- * uses, and the safe read of an element kind from a definition table.
+ * uses, the safe read of an element kind from a definition table, and the
+ * clear of decoded tables.
  */
 #ifndef VELK_CODEC_TLV_INTERNAL_H
 #define VELK_CODEC_TLV_INTERNAL_H
@@ -53,6 +54,38 @@ inline unsigned kind_of(const tlv_def_entry &e)
 	std::memcpy(&k, &e.type, sizeof(k));
 	return k;
 }
+
+/*
+ * Clearing decoded tables (clear.cpp).
+ *
+ * clear_tables zeroes N bytes at P by the path chosen at its first call:
+ * clear_avx2 where the machine runs AVX2, clear_portable (memset) elsewhere
+ * or when the environment variable VELK_NO_AVX2 is set to anything but "" or
+ * "0", so that the tests can run the portable path on any machine. The
+ * choice stays for the life of the process; a call costs a load and an
+ * indirect jump on top of the stores.
+ */
+using clear_fn = void (*)(void *p, size_t n);
+
+void clear_tables(void *p, size_t n);
+
+/* Where clear_tables goes now: a stand-in that chooses before the first
+ * call, the choice after it. */
+clear_fn clear_current();
+
+/* The choice clear_tables makes at its first call. */
+clear_fn clear_pick();
+
+void clear_portable(void *p, size_t n);
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VELK_CLEAR_HAS_AVX2 1
+/* Any N, any alignment of P; only on a machine that runs AVX2. */
+void clear_avx2(void *p, size_t n);
+bool cpu_has_avx2();
+#else
+#define VELK_CLEAR_HAS_AVX2 0
+#endif
 
 } // namespace velk
 

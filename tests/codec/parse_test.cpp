@@ -1,6 +1,8 @@
 // tlv_parse and tlv_parse2: every kind whole and cut at every length, the
 // leading LV elements, single-byte elements, undefined and repeated tags.
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,49 @@ TEST(Parse, RepeatedTagManyTables)
 		}
 		if (count < 16) {
 			EXPECT_EQ(dec[count].lv[0x24].val, &stale_byte) << "table behind the last";
+		}
+	}
+}
+
+// The tables are emptied whole, wherever they start (a caller's table need
+// only be 8-byte aligned, and the clear works in wider blocks), and not one
+// byte beside them is written.
+TEST(Parse, EmptiesTablesAtEveryAlignment)
+{
+	constexpr size_t guard = 64, most = 4;
+	constexpr uint8_t fill = 0xa5;
+	struct alignas(64) area {
+		uint8_t bytes[guard + 64 + most * sizeof(tlv_decoded) + guard];
+	};
+	const auto mem = std::make_unique<area>();
+	tlv_def def{};
+	define(def, 0x23, TLV_TYPE_TV);
+	const uint8_t run[] = {0x23, 0x01};
+
+	for (size_t count = 1; count <= most; count++) {
+		for (size_t at = guard; at < guard + 64; at += alignof(tlv_decoded)) {
+			SCOPED_TRACE("tables: " + std::to_string(count) +
+			             ", offset from a cache line: " + std::to_string(at - guard));
+			uint8_t *const b = mem->bytes;
+			const size_t n = count * sizeof(tlv_decoded);
+			std::memset(b, fill, sizeof(mem->bytes));
+			auto *dec = reinterpret_cast<tlv_decoded *>(b + at);
+			const int k = static_cast<int>(count);
+			const int rc = k == 1 ? tlv_parse(dec, &def, run, sizeof(run), 0, 0)
+			                      : tlv_parse2(dec, k, &def, run, sizeof(run), 0, 0);
+			ASSERT_EQ(rc, 1);
+			EXPECT_EQ(dec[0].lv[0x23].val, run + 1);
+			dec[0].lv[0x23] = {};
+
+			size_t set = 0, outside = 0;
+			for (size_t k = 0; k < sizeof(mem->bytes); k++) {
+				if (k >= at && k < at + n)
+					set += b[k] != 0;
+				else
+					outside += b[k] != fill;
+			}
+			EXPECT_EQ(set, 0u) << "bytes of the tables left set";
+			EXPECT_EQ(outside, 0u) << "bytes beside the tables written";
 		}
 	}
 }
