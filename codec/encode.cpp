@@ -1,6 +1,7 @@
 // The encoders: measure every element, check the room once, then write.
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "codec/tlv.h"
@@ -14,7 +15,10 @@ namespace {
 // The bytes of TAG with a LEN-byte value in the layout of entry E, or
 // VELK_TLVP_ERR_UNENCODABLE when the layout cannot carry it. The result is
 // at most 65538 (TL16V with a 65535-byte value).
-int measure(const tlv_def_entry &e, uint8_t tag, size_t len)
+//
+// measure() and put() are the inner loops of the encoders; g++ would keep
+// them out of line, which costs a call or two per element.
+[[gnu::always_inline]] inline int measure(const tlv_def_entry &e, uint8_t tag, size_t len)
 {
 	switch (kind_of(e)) {
 	case TLV_TYPE_T:
@@ -39,9 +43,39 @@ int measure(const tlv_def_entry &e, uint8_t tag, size_t len)
 	}
 }
 
+// Copies the LEN bytes at VAL to OUT. Most values are a few bytes long, for
+// which a call of memcpy costs more than the copy itself: up to 16 bytes
+// they are moved as two words (or three single bytes) that may overlap but
+// stay inside [VAL, VAL + LEN) and [OUT, OUT + LEN), both read before either
+// is written.
+inline void copy_value(uint8_t *out, const uint8_t *val, size_t len)
+{
+	if (len > 16) {
+		std::memcpy(out, val, len);
+	} else if (len >= 8) {
+		uint64_t a, b;
+		std::memcpy(&a, val, 8);
+		std::memcpy(&b, val + len - 8, 8);
+		std::memcpy(out, &a, 8);
+		std::memcpy(out + len - 8, &b, 8);
+	} else if (len >= 4) {
+		uint32_t a, b;
+		std::memcpy(&a, val, 4);
+		std::memcpy(&b, val + len - 4, 4);
+		std::memcpy(out, &a, 4);
+		std::memcpy(out + len - 4, &b, 4);
+	} else if (len) {
+		const uint8_t a = val[0], b = val[len / 2], c = val[len - 1];
+		out[0] = a;
+		out[len / 2] = b;
+		out[len - 1] = c;
+	}
+}
+
 // Writes at OUT the element that measure() accepted and returns its size.
 // OUT has room for it; VAL holds LEN bytes (it may be null when LEN is 0).
-size_t put(uint8_t *out, const tlv_def_entry &e, uint8_t tag, size_t len, const uint8_t *val)
+[[gnu::always_inline]] inline size_t put(uint8_t *out, const tlv_def_entry &e, uint8_t tag,
+                                         size_t len, const uint8_t *val)
 {
 	size_t hdr;
 
@@ -84,9 +118,16 @@ size_t put(uint8_t *out, const tlv_def_entry &e, uint8_t tag, size_t len, const 
 		return 0; // refused by measure()
 	}
 	out[0] = tag;
-	if (len)
-		std::memcpy(out + hdr, val, len);
+	copy_value(out + hdr, val, len);
 	return hdr + len;
+}
+
+// Is any of the eight slots at S present? Written out: as a loop, g++ keeps
+// it one, and that loop is most of the time of a whole-table encode.
+inline bool any_of_eight(const tlv_p_entry *s)
+{
+	const auto v = [s](unsigned k) { return reinterpret_cast<uintptr_t>(s[k].val); };
+	return (((v(0) | v(1)) | (v(2) | v(3))) | ((v(4) | v(5)) | (v(6) | v(7)))) != 0;
 }
 
 // Reserves N bytes of MSG, which the caller then fills completely.
@@ -135,10 +176,7 @@ extern "C" int tlv_encode(struct msgb *msg, const struct tlv_def *def, const str
 	size_t total = 0;
 	for (unsigned base = 0; base < 256; base += 8) {
 		const tlv_p_entry *s = &tp->lv[base];
-		uintptr_t any = 0;
-		for (unsigned k = 0; k < 8; k++)
-			any |= reinterpret_cast<uintptr_t>(s[k].val);
-		if (!any)
+		if (!any_of_eight(s))
 			continue;
 		for (unsigned k = 0; k < 8; k++) {
 			if (!s[k].val)

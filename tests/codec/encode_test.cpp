@@ -171,6 +171,35 @@ TEST(Encode, EveryKindOneElement)
 	}
 }
 
+// Every value length from 0 to 40 (short values are copied in words of
+// several sizes, longer ones by memcpy), the value at the end of an exactly
+// sized block and the element filling the buffer's room exactly, so that a
+// read or a write of one byte beyond shows under AddressSanitizer.
+TEST(Encode, EveryShortValueLength)
+{
+	tlv_def def{};
+	define(def, 0x23, TLV_TYPE_TLV);
+	for (size_t len = 0; len <= 40; len++) {
+		SCOPED_TRACE("value length " + std::to_string(len));
+		const bytes want = element({0x23, static_cast<uint8_t>(len)}, len);
+		const flush val(want.data() + 2, len);
+		tlv_decoded tp{};
+		tp.lv[0x23] = {static_cast<uint16_t>(len), len ? val.data() : want.data()};
+		const uint8_t order = 0x23;
+
+		msgb_ptr one = buffer(want.size()), all = buffer(want.size()),
+		         ord = buffer(want.size());
+		EXPECT_EQ(tlv_encode_one(one.get(), &def, 0x23, len, tp.lv[0x23].val),
+		          static_cast<int>(want.size()));
+		EXPECT_EQ(tlv_encode(all.get(), &def, &tp), static_cast<int>(want.size()));
+		EXPECT_EQ(tlv_encode_ordered(ord.get(), &def, &tp, &order, 1),
+		          static_cast<int>(want.size()));
+		EXPECT_EQ(appended(one.get()), want);
+		EXPECT_EQ(appended(all.get()), want);
+		EXPECT_EQ(appended(ord.get()), want);
+	}
+}
+
 // A table with one tag of every kind, for the whole-table encoders.
 struct every_kind {
 	tlv_def def{};
