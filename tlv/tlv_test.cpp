@@ -389,8 +389,11 @@ static void test_tlv_encoder()
 
 // One element of tag 0x23 per kind, parsed whole and then cut back by one
 // byte at a time. buf is never cleared: the bytes past each length given are
-// what earlier cases left there or uninitialised, and must not matter.
-static void test_tlv_parser_bounds()
+// what earlier cases left there or uninitialised, and must not matter. The
+// check is kept out of line so that buf is a fresh stack area, which memcheck
+// sees as uninitialised, rather than a slot that an inlined earlier check
+// already wrote.
+[[gnu::noinline]] static void test_tlv_parser_bounds()
 {
 	struct tlv_def tdef;
 	struct tlv_decoded dec;
