@@ -12,6 +12,7 @@ using velk::clear_tables;
 using velk::fit;
 using velk::hdr_fits;
 using velk::kind_of;
+using velk::value_fits;
 
 namespace {
 
@@ -87,78 +88,89 @@ int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t 
 
 	while (left) {
 		const uint8_t tag = p[0];
+		const unsigned kind = kind_of(def->entry[tag]);
 		size_t hdr, len;
 
-		switch (kind_of(def->entry[tag])) {
-		case TLV_TYPE_T:
-			sink.file(tag, p, 0);
-			p++;
-			left--;
-			n++;
-			continue;
-		case TLV_TYPE_TV:
-			hdr = 1;
-			len = 1;
-			break;
-		case TLV_TYPE_FIXED:
-			hdr = 1;
-			len = def->entry[tag].fixed_len;
-			break;
-		case TLV_TYPE_TLV:
+		// TLV and TV, the commonest kinds, are each tested on their own
+		// before the switch: on varied messages a compare and branch per
+		// kind is predicted far better than the one indirect jump of a
+		// switch. ([[likely]] keeps clang from folding the tests back into
+		// the jump table.)
+		if (kind == TLV_TYPE_TLV) [[likely]] {
 			if (!hdr_fits(left, 2))
 				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 			hdr = 2;
 			len = p[1];
-			break;
-		case TLV_TYPE_TL16V:
-			if (!hdr_fits(left, 3))
-				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-			hdr = 3;
-			len = static_cast<size_t>(p[1]) << 8 | p[2];
-			break;
-		case TLV_TYPE_TvLV:
-			// Bit 7 set: one length byte; clear: two, high byte first.
-			if (!hdr_fits(left, 2))
-				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-			if (p[1] & 0x80) {
-				hdr = 2;
-				len = p[1] & 0x7f;
-			} else {
+		} else if (kind == TLV_TYPE_TV) [[likely]] {
+			hdr = 1;
+			len = 1;
+		} else {
+			switch (kind) {
+			case TLV_TYPE_T:
+				sink.file(tag, p, 0);
+				p++;
+				left--;
+				n++;
+				continue;
+			case TLV_TYPE_FIXED:
+				hdr = 1;
+				len = def->entry[tag].fixed_len;
+				break;
+			case TLV_TYPE_TL16V:
 				if (!hdr_fits(left, 3))
 					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 				hdr = 3;
 				len = static_cast<size_t>(p[1]) << 8 | p[2];
-			}
-			break;
-		case TLV_TYPE_vTvLV_GAN:
-			// Bit 7 clear: one length byte; set: 15 bits over two bytes.
-			if (!hdr_fits(left, 2))
-				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-			if (!(p[1] & 0x80)) {
-				hdr = 2;
-				len = p[1];
-			} else {
-				if (!hdr_fits(left, 3))
+				break;
+			case TLV_TYPE_TvLV:
+				// Bit 7 set: one length byte; clear: two, high byte first.
+				if (!hdr_fits(left, 2))
 					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-				hdr = 3;
-				len = static_cast<size_t>(p[1] & 0x7f) << 8 | p[2];
+				if (p[1] & 0x80) {
+					hdr = 2;
+					len = p[1] & 0x7f;
+				} else {
+					if (!hdr_fits(left, 3))
+						return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+					hdr = 3;
+					len = static_cast<size_t>(p[1]) << 8 | p[2];
+				}
+				break;
+			case TLV_TYPE_vTvLV_GAN:
+				// Bit 7 clear: one length byte; set: 15 bits over two bytes.
+				if (!hdr_fits(left, 2))
+					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+				if (!(p[1] & 0x80)) {
+					hdr = 2;
+					len = p[1];
+				} else {
+					if (!hdr_fits(left, 3))
+						return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+					hdr = 3;
+					len = static_cast<size_t>(p[1] & 0x7f) << 8 | p[2];
+				}
+				break;
+			default:
+				// No definition of its own (or SINGLE_TV, which is looked
+				// up by the upper four bits only): a single-byte element
+				// if the entry of its upper four bits says so.
+				if (kind_of(def->entry[tag >> 4]) != TLV_TYPE_SINGLE_TV)
+					return VELK_TLVP_ERR_UNKNOWN_TAG;
+				sink.file(static_cast<uint8_t>(tag >> 4), p, 1);
+				p++;
+				left--;
+				n++;
+				continue;
 			}
-			break;
-		default:
-			// No definition of its own (or SINGLE_TV, which is looked up
-			// by the upper four bits only): a single-byte element if the
-			// entry of its upper four bits says so.
-			if (kind_of(def->entry[tag >> 4]) != TLV_TYPE_SINGLE_TV)
-				return VELK_TLVP_ERR_UNKNOWN_TAG;
-			sink.file(static_cast<uint8_t>(tag >> 4), p, 1);
-			p++;
-			left--;
-			n++;
-			continue;
 		}
 
-		if (int rc = fit(left, hdr, len))
-			return rc;
+		// Every branch above has made sure of the header (TV and FIXED
+		// have only the tag, and LEFT is not 0), so only the value is
+		// left to test. Tested here rather than with fit(): through fit()
+		// the compilers form its error code and then test that, on every
+		// element.
+		if (!value_fits(left, hdr, len))
+			return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
 		sink.file(tag, p + hdr, len);
 		p += hdr + len;
 		left -= hdr + len;

@@ -21,6 +21,14 @@ constexpr bool hdr_fits(size_t left, size_t hdr)
 	return hdr <= left;
 }
 
+/* value_fits - once the header is known to fit (HDR <= LEFT), does a value
+ * of LEN bytes fit in what is left behind it? LEFT - HDR cannot wrap then,
+ * and no sum is formed. */
+constexpr bool value_fits(size_t left, size_t hdr, size_t len)
+{
+	return len <= left - hdr;
+}
+
 /*
  * fit - does an element whose header takes HDR bytes and whose value takes
  * LEN bytes lie whole inside the LEFT bytes left of the run? Returns 0 when
@@ -36,7 +44,7 @@ constexpr int fit(size_t left, size_t hdr, size_t len)
 {
 	if (!hdr_fits(left, hdr))
 		return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-	if (len > left - hdr)
+	if (!value_fits(left, hdr, len))
 		return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
 	return 0;
 }
