@@ -118,20 +118,23 @@ inline int walk(File file, const tlv_def *def, const uint8_t *p, size_t left, ui
 
 		// The two commonest kinds first, each behind a branch of its own:
 		// on varied messages a compare and branch per kind is predicted far
-		// better than the one indirect jump of a switch (half the time per
-		// element on this machine). [[likely]] keeps clang from folding the
-		// tests back into the switch's jump table.
+		// better than the one indirect jump of a switch (a third of the time
+		// per element on this machine). The switch reads the kind through an
+		// empty asm, which keeps the compilers from folding the two tests
+		// back into its jump table.
 		const unsigned k = kind(e);
-		if (k == TLV_TYPE_TLV) [[likely]] {
+		if (k == TLV_TYPE_TLV) {
 			if (left < 2)
 				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 			hdr = 2;
 			len = p[1];
-		} else if (k == TLV_TYPE_TV) [[likely]] {
+		} else if (k == TLV_TYPE_TV) {
 			hdr = 1;
 			len = 1;
 		} else {
-			switch (k) {
+			unsigned rest = k;
+			asm("" : "+r"(rest));
+			switch (rest) {
 			case TLV_TYPE_T:
 				file(tag, p, 0);
 				p++;
