@@ -133,7 +133,8 @@ def main():
     ap.add_argument("--cpu", type=int, help="pin to this CPU with taskset")
     ap.add_argument("--metric", choices=["cpu_time", "real_time"], default="cpu_time")
     ap.add_argument("--filter", help="--benchmark_filter to pass on (partial tables)")
-    ap.add_argument("--json-out", help="save the raw JSON of the last run here")
+    ap.add_argument("--json-out",
+                    help="save the raw JSON here (with --runs N: one file per run, .1 to .N)")
     ap.add_argument("--json-in", action="append",
                     help="read saved JSON instead of running (may be repeated)")
     ap.add_argument("--strict", action="store_true", help="exit 1 when a target fails")
@@ -147,11 +148,12 @@ def main():
             with open(path) as f:
                 runs.append(json.load(f))
     else:
-        for _ in range(args.runs):
-            data, rc = run_once(args)
+        for k in range(args.runs):
+            data, _ = run_once(args)
             runs.append(data)
             if args.json_out:
-                with open(args.json_out, "w") as f:
+                path = args.json_out if args.runs == 1 else "%s.%d" % (args.json_out, k + 1)
+                with open(path, "w") as f:
                     json.dump(data, f, indent=1)
 
     per_run = []
