@@ -5,7 +5,7 @@
 // markedly slower here than a plain loop of 32-byte stores, so where the
 // machine runs AVX2 the tables are cleared with such a loop; elsewhere, and
 // when VELK_NO_AVX2 is set, with memset. The path is chosen once, at the first
-// call, and kept in a function pointer.
+// call.
 
 #include <atomic>
 #include <cstdint>
@@ -22,8 +22,6 @@ namespace velk {
 
 namespace {
 
-void clear_first(void *p, size_t n);
-
 #if VELK_CLEAR_HAS_AVX2
 bool avx2_forbidden()
 {
@@ -32,16 +30,36 @@ bool avx2_forbidden()
 }
 #endif
 
-constinit std::atomic<clear_fn> chosen{clear_first};
+constinit std::atomic<clear_path> chosen{clear_path::unchosen};
+
+// The first call. Every thread that comes first stores the same choice, so a
+// race between them is harmless. Out of line, so that the calls after it
+// take the short way through clear_tables.
+[[gnu::noinline]] void choose_and_clear(void *p, size_t n)
+{
+	chosen.store(clear_pick(), std::memory_order_relaxed);
+	clear_tables(p, n);
+}
 
 } // namespace
 
 void clear_tables(void *p, size_t n)
 {
-	chosen.load(std::memory_order_relaxed)(p, n);
+	const clear_path path = chosen.load(std::memory_order_relaxed);
+#if VELK_CLEAR_HAS_AVX2
+	if (path == clear_path::avx2) {
+		clear_avx2(p, n);
+		return;
+	}
+#endif
+	if (path == clear_path::portable) {
+		clear_portable(p, n);
+		return;
+	}
+	choose_and_clear(p, n);
 }
 
-clear_fn clear_current()
+clear_path clear_chosen()
 {
 	return chosen.load(std::memory_order_relaxed);
 }
@@ -91,26 +109,13 @@ bool cpu_has_avx2()
 }
 #endif
 
-clear_fn clear_pick()
+clear_path clear_pick()
 {
 #if VELK_CLEAR_HAS_AVX2
 	if (cpu_has_avx2() && !avx2_forbidden())
-		return clear_avx2;
+		return clear_path::avx2;
 #endif
-	return clear_portable;
+	return clear_path::portable;
 }
-
-namespace {
-
-// Every thread that comes first stores the same choice, so a race between
-// them is harmless.
-void clear_first(void *p, size_t n)
-{
-	const clear_fn f = clear_pick();
-	chosen.store(f, std::memory_order_relaxed);
-	f(p, n);
-}
-
-} // namespace
 
 } // namespace velk

@@ -3,7 +3,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include "codec/tlv.h"
 #include "codec/tlv_internal.h"

@@ -70,19 +70,19 @@ inline unsigned kind_of(const tlv_def_entry &e)
  * clear_avx2 where the machine runs AVX2, clear_portable (memset) elsewhere
  * or when the environment variable VELK_NO_AVX2 is set to anything but "" or
  * "0", so that the tests can run the portable path on any machine. The
- * choice stays for the life of the process; a call costs a load and an
- * indirect jump on top of the stores.
+ * choice stays for the life of the process. It is kept as a value, not as a
+ * function pointer: a call costs a load and a branch that is always taken
+ * the same way, and no indirect call.
  */
-using clear_fn = void (*)(void *p, size_t n);
+enum class clear_path : unsigned char { unchosen, portable, avx2 };
 
 void clear_tables(void *p, size_t n);
 
-/* Where clear_tables goes now: a stand-in that chooses before the first
- * call, the choice after it. */
-clear_fn clear_current();
+/* The path clear_tables takes: unchosen before its first call. */
+clear_path clear_chosen();
 
 /* The choice clear_tables makes at its first call. */
-clear_fn clear_pick();
+clear_path clear_pick();
 
 void clear_portable(void *p, size_t n);
 

@@ -15,7 +15,7 @@ namespace {
 
 struct path {
 	const char *name;
-	velk::clear_fn fn;
+	void (*fn)(void *p, size_t n);
 };
 
 std::vector<path> paths()
@@ -106,20 +106,21 @@ class no_avx2_env
 // portable path.
 TEST(Clear, ChoiceOfPath)
 {
+	using velk::clear_path;
 #if VELK_CLEAR_HAS_AVX2
-	const velk::clear_fn fast = velk::cpu_has_avx2() ? velk::clear_avx2 : velk::clear_portable;
+	const clear_path fast = velk::cpu_has_avx2() ? clear_path::avx2 : clear_path::portable;
 #else
-	const velk::clear_fn fast = velk::clear_portable;
+	const clear_path fast = clear_path::portable;
 #endif
 	const struct {
 		const char *value;
-		velk::clear_fn want;
+		clear_path want;
 	} cases[] = {
 		{nullptr, fast},
 		{"", fast},
 		{"0", fast},
-		{"1", velk::clear_portable},
-		{"yes", velk::clear_portable},
+		{"1", clear_path::portable},
+		{"yes", clear_path::portable},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.value ? std::string("VELK_NO_AVX2=") + c.value
@@ -129,26 +130,26 @@ TEST(Clear, ChoiceOfPath)
 	}
 }
 
-// The first call chooses and clears; later calls go straight to the choice,
-// which no change of the environment undoes.
+// The first call chooses and clears; later calls keep to the choice, which
+// no change of the environment undoes.
 TEST(Clear, FirstCallChoosesOnce)
 {
-	const velk::clear_fn stand_in = velk::clear_current();
-	EXPECT_NE(stand_in, velk::clear_pick());
+	using velk::clear_path;
+	EXPECT_EQ(velk::clear_chosen(), clear_path::unchosen);
 	uint8_t b[100];
 	std::memset(b, 0xa5, sizeof(b));
 	velk::clear_tables(b, sizeof(b));
 	for (uint8_t x : b)
 		ASSERT_EQ(x, 0);
-	const velk::clear_fn chosen = velk::clear_current();
+	const clear_path chosen = velk::clear_chosen();
 	EXPECT_EQ(chosen, velk::clear_pick());
 
-	no_avx2_env env(velk::clear_pick() == velk::clear_portable ? nullptr : "1");
+	no_avx2_env env(chosen == clear_path::portable ? nullptr : "1");
 	std::memset(b, 0xa5, sizeof(b));
 	velk::clear_tables(b, sizeof(b));
 	for (uint8_t x : b)
 		ASSERT_EQ(x, 0);
-	EXPECT_EQ(velk::clear_current(), chosen);
+	EXPECT_EQ(velk::clear_chosen(), chosen);
 }
 
 } // namespace
