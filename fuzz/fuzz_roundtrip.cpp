@@ -17,6 +17,7 @@
 // refuse with nothing appended and nothing written.
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "core/msgb.h"
@@ -331,6 +332,23 @@ void check_one(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val, 
 		VELK_ASSERT(std::memcmp(slot.val, val, len) == 0);
 }
 
+// An ordered encode whose listed elements come to more than INT_MAX bytes:
+// TAG listed often enough, if its slot is large. The result cannot be
+// counted, so the encode must refuse (INVALID_ARG, or NO_ROOM as the buffer
+// is small) with nothing appended, rather than write a wrapped amount.
+void check_over_int_max(const tlv_def &def, const tlv_decoded &tp, uint8_t tag)
+{
+	const int gross = tlv_encoded_len(&def, tag, tp.lv[tag].len);
+	if (gross < 0x8000)
+		return;
+	const std::vector<uint8_t> list(static_cast<size_t>(INT_MAX / gross) + 1, tag);
+	Msg m(64, 0);
+	const int rc =
+	    tlv_encode_ordered(m.get(), &def, &tp, list.data(), static_cast<unsigned>(list.size()));
+	VELK_ASSERT(rc == VELK_TLVP_ERR_INVALID_ARG || rc == VELK_TLVP_ERR_NO_ROOM);
+	VELK_ASSERT(m.holds(Bytes()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -381,12 +399,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		dec.lv[s.lead2] = tlv_p_entry{0, nullptr};
 	check_table(s.def, dec, order, k, true);
 
-	// The argument rules of the ordered encode.
+	// The argument rules of the table encoders.
 	{
 		Msg m(8, 0);
+		const uint8_t one = order.empty() ? 0 : order[0];
 		VELK_ASSERT(tlv_encode_ordered(m.get(), &s.def, &dec, nullptr, 0) == 0);
 		VELK_ASSERT(tlv_encode_ordered(m.get(), &s.def, &dec, nullptr, 1) ==
 		            VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(tlv_encode_ordered(nullptr, &s.def, &dec, &one, 1) ==
+		            VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(tlv_encode_ordered(m.get(), nullptr, &dec, &one, 1) ==
+		            VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(tlv_encode_ordered(m.get(), &s.def, nullptr, &one, 1) ==
+		            VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(tlv_encode(nullptr, &s.def, &dec) == VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(tlv_encode(m.get(), nullptr, &dec) == VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(tlv_encode(m.get(), &s.def, nullptr) == VELK_TLVP_ERR_INVALID_ARG);
 		VELK_ASSERT(m.holds(Bytes()));
 	}
 
@@ -413,6 +441,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 			made_order.push_back(m.tag);
 		}
 		check_table(s.def, tp, made_order, k, false);
+		check_over_int_max(s.def, tp, made_order[0]);
 	}
 	return 0;
 }
