@@ -93,18 +93,21 @@ int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t 
 		// TLV and TV, the commonest kinds, are each tested on their own
 		// before the switch: on varied messages a compare and branch per
 		// kind is predicted far better than the one indirect jump of a
-		// switch. ([[likely]] keeps clang from folding the tests back into
-		// the jump table.)
-		if (kind == TLV_TYPE_TLV) [[likely]] {
+		// switch. The switch reads the kind through an empty asm, which
+		// keeps the compilers from folding the two tests back into its
+		// jump table (clang does, [[likely]] or not).
+		if (kind == TLV_TYPE_TLV) {
 			if (!hdr_fits(left, 2))
 				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 			hdr = 2;
 			len = p[1];
-		} else if (kind == TLV_TYPE_TV) [[likely]] {
+		} else if (kind == TLV_TYPE_TV) {
 			hdr = 1;
 			len = 1;
 		} else {
-			switch (kind) {
+			unsigned rest = kind;
+			asm("" : "+r"(rest));
+			switch (rest) {
 			case TLV_TYPE_T:
 				sink.file(tag, p, 0);
 				p++;
