@@ -93,20 +93,25 @@ int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t 
 		// TLV and TV, the commonest kinds, are each tested on their own
 		// before the switch: on varied messages a compare and branch per
 		// kind is predicted far better than the one indirect jump of a
-		// switch. The switch reads the kind through an empty asm, which
-		// keeps the compilers from folding the two tests back into its
-		// jump table (clang does, [[likely]] or not).
-		if (kind == TLV_TYPE_TLV) {
+		// switch. [[likely]] lays them out as the straight way through the
+		// loop.
+		if (kind == TLV_TYPE_TLV) [[likely]] {
 			if (!hdr_fits(left, 2))
 				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 			hdr = 2;
 			len = p[1];
-		} else if (kind == TLV_TYPE_TV) {
+		} else if (kind == TLV_TYPE_TV) [[likely]] {
 			hdr = 1;
 			len = 1;
 		} else {
+			// clang folds the two tests above back into the switch's
+			// jump table, [[likely]] or not, unless the switch reads the
+			// kind through an empty asm. g++ keeps them as written, and
+			// its code is slower with the asm.
 			unsigned rest = kind;
+#if defined(__clang__)
 			asm("" : "+r"(rest));
+#endif
 			switch (rest) {
 			case TLV_TYPE_T:
 				sink.file(tag, p, 0);
