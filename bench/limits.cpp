@@ -119,9 +119,10 @@ inline int walk(File file, const tlv_def *def, const uint8_t *p, size_t left, ui
 		// The two commonest kinds first, each behind a branch of its own:
 		// on varied messages a compare and branch per kind is predicted far
 		// better than the one indirect jump of a switch (a third of the time
-		// per element on this machine). The switch reads the kind through an
-		// empty asm, which keeps the compilers from folding the two tests
-		// back into its jump table.
+		// per element on this machine). With clang the switch reads the kind
+		// through an empty asm, which keeps it from folding the two tests
+		// back into its jump table; g++ keeps them as written and is faster
+		// without the asm, so the limit takes the faster form of each.
 		const unsigned k = kind(e);
 		if (k == TLV_TYPE_TLV) {
 			if (left < 2)
@@ -133,7 +134,9 @@ inline int walk(File file, const tlv_def *def, const uint8_t *p, size_t left, ui
 			len = 1;
 		} else {
 			unsigned rest = k;
+#if defined(__clang__)
 			asm("" : "+r"(rest));
+#endif
 			switch (rest) {
 			case TLV_TYPE_T:
 				file(tag, p, 0);
