@@ -23,7 +23,7 @@
 
 #include "bench/inputs.h"
 #include "bench/limits.h"
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 
 namespace velk_bench {

@@ -7,7 +7,7 @@
 #
 #   P/LIBDIR/libvelkcore.so.0.1.0, .so.0, .so    (or libvelkcore.a, static build)
 #   P/LIBDIR/libvelkgsm.so.0.1.0, .so.0, .so     (or libvelkgsm.a)
-#   P/include/velk/core/*.h, P/include/velk/codec/*.h   public headers
+#   P/include/velk/{core,codec,gsm}/*.h public headers
 #   P/LIBDIR/cmake/velk/velkConfig*.cmake, velkTargets*.cmake
 #   P/LIBDIR/pkgconfig/velkcore.pc, velkgsm.pc
 #   P/BINDIR/tlv_test                            the check program
@@ -82,8 +82,10 @@ endif()
 
 install(FILES ${VELK_CORE_PUBLIC_HEADERS}
   DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/core" COMPONENT development)
-install(FILES ${VELK_GSM_PUBLIC_HEADERS}
+install(FILES ${VELK_CODEC_PUBLIC_HEADERS}
   DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/codec" COMPONENT development)
+install(FILES ${VELK_PROTO_PUBLIC_HEADERS}
+  DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/gsm" COMPONENT development)
 
 # ---------------------------------------------------------------------------
 # CMake package: find_package(velk CONFIG) -> velk::core, velk::gsm

@@ -2,12 +2,13 @@
 # the packaging tests (which parse them for the exported functions).
 #
 # Rule: every .h directly in core/ belongs to libvelkcore and every .h directly
-# in codec/ to libvelkgsm, and is public - installed under include/velk/ and
+# in codec/ or gsm/ to libvelkgsm, and is public - installed under include/velk/ and
 # part of the ABI - unless its name ends in "_internal.h". A header meant for
 # the library's own sources only must carry that suffix.
 #
-# Sets VELK_CORE_PUBLIC_HEADERS and VELK_GSM_PUBLIC_HEADERS (absolute paths,
-# sorted). The globs are re-evaluated at build time, so a new header is
+# Sets VELK_CORE_PUBLIC_HEADERS, VELK_CODEC_PUBLIC_HEADERS (codec/),
+# VELK_PROTO_PUBLIC_HEADERS (gsm/) and VELK_GSM_PUBLIC_HEADERS (the last two
+# together; absolute paths, sorted). The globs are re-evaluated at build time, so a new header is
 # picked up without touching this file.
 include_guard(DIRECTORY)
 
@@ -19,4 +20,6 @@ function(_velk_public_headers out dir)
 endfunction()
 
 _velk_public_headers(VELK_CORE_PUBLIC_HEADERS core)
-_velk_public_headers(VELK_GSM_PUBLIC_HEADERS codec)
+_velk_public_headers(VELK_CODEC_PUBLIC_HEADERS codec)
+_velk_public_headers(VELK_PROTO_PUBLIC_HEADERS gsm)
+set(VELK_GSM_PUBLIC_HEADERS ${VELK_CODEC_PUBLIC_HEADERS} ${VELK_PROTO_PUBLIC_HEADERS})

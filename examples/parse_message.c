@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
 

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <memory>
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
 

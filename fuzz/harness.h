@@ -30,7 +30,7 @@
 #include <memory>
 #include <vector>
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/panic.h"
 

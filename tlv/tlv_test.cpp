@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/defs.h"
 #include "core/msgb.h"

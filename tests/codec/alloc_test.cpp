@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
 

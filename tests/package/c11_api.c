@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/defs.h"
 #include "core/msgb.h"

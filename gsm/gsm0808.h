@@ -1,8 +1,8 @@
 /*
  * The GSM 08.08 (3GPP TS 48.008, BSSMAP) definition table.
  */
-#ifndef VELK_CODEC_GSM0808_H
-#define VELK_CODEC_GSM0808_H
+#ifndef VELK_GSM_GSM0808_H
+#define VELK_GSM_GSM0808_H
 
 #include "codec/tlv.h"
 
@@ -18,4 +18,4 @@ VELK_EXPORT const struct tlv_def *gsm0808_att_tlvdef(void);
 
 VELK_END_DECLS
 
-#endif /* VELK_CODEC_GSM0808_H */
+#endif /* VELK_GSM_GSM0808_H */

@@ -1,7 +1,7 @@
 // The GSM 08.08 (3GPP TS 48.008, BSSMAP) definition table, built at compile
 // time from one row per information element.
 
-#include "codec/gsm0808.h"
+#include "gsm/gsm0808.h"
 
 namespace {
 
