@@ -30,6 +30,8 @@
  *   Gross lengths              LV_GROSS_LEN, TLV_GROSS_LEN, TLV16_GROSS_LEN,
  *                              TL16V_GROSS_LEN, T16LV_GROSS_LEN, TVLV_GROSS_LEN
  *   Parser                     tlv_parse, tlv_parse2
+ *   Wire-order cursor          struct tlv_cursor, struct tlv_element,
+ *                              tlv_cursor_init, tlv_next, tlv_kind_name
  *   Encoders (checked)         tlv_encode, tlv_encode_ordered, tlv_encode_one,
  *                              tlv_encoded_len
  *   Shift functions            velk_shift_lv, velk_shift_tlv,
@@ -67,6 +69,9 @@ enum tlv_kind {
 	TLV_TYPE_TvLV = 6,       /* tag + one or two length bytes + value */
 	TLV_TYPE_SINGLE_TV = 7,  /* one byte: tag in bits 7..4, value in 3..0 */
 	TLV_TYPE_vTvLV_GAN = 8,  /* tag + one or two length bytes (GAN) + value */
+	TLV_TYPE_LV = 9,         /* tagless length byte + value: only the cursor
+	                            reports it, for a leading LV element; in a
+	                            definition table it defines nothing */
 };
 
 /*
@@ -149,6 +154,12 @@ struct tlv_decoded {
  * large for an int (a run of more than INT_MAX elements, an ordered encode of
  * more than INT_MAX bytes). */
 #define VELK_TLVP_ERR_INVALID_ARG (-6)
+/* A message header is malformed: a wrong protocol discriminator, or a
+ * length field that disagrees with the bytes (see the protocol headers in
+ * gsm/). */
+#define VELK_TLVP_ERR_BAD_HEADER (-7)
+/* A message type that the protocol does not define cannot be encoded. */
+#define VELK_TLVP_ERR_UNKNOWN_MSG (-8)
 
 /* velk_tlvp_strerror - a short text for the result code RC: one of the codes
  * above, "success" for any non-negative value, "unknown error" otherwise.
@@ -322,6 +333,87 @@ VELK_EXPORT int tlv_parse(struct tlv_decoded *dec, const struct tlv_def *def, co
 VELK_EXPORT int tlv_parse2(struct tlv_decoded *dec, int dec_count, const struct tlv_def *def,
                            const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
                            uint8_t lead_lv_tag2);
+
+/* ------------------------------------------------------------------------
+ * Wire-order cursor
+ *
+ * The cursor reads a run element by element in the order of the wire, with
+ * the same definition table, bounds rules, kinds, SINGLE_TV precedence,
+ * leading LV elements and error codes as tlv_parse, and files nothing: there
+ * is no table to clear and nothing is allocated. For every run and table,
+ * tlv_parse returns the number of elements the cursor yields before its end,
+ * or the error code the cursor stops with, and files the first occurrence of
+ * each tag exactly as the cursor reports it.
+ *
+ * Where a message broke: tlv_parse reports only a code. To find the element
+ * at fault, read the same bytes with the cursor: on an error tlv_next leaves
+ * the cursor at the element that broke and reports its tag, kind and offset.
+ * ------------------------------------------------------------------------ */
+
+/* A cursor over the run BUF[0 .. LEN). Set it up with tlv_cursor_init; the
+ * fields are readable, and POS is the offset of the next element to read
+ * (after an error: of the element that broke). */
+struct tlv_cursor {
+	const struct tlv_def *def;
+	const uint8_t *buf;
+	size_t len;
+	size_t pos;
+	uint8_t lead[2];  /* tags of the leading LV elements, 0 for none */
+	uint8_t lead_pos; /* how many leading LV elements have been read */
+	/* TLV_TYPE_NONE (as tlv_cursor_init sets it): an undefined tag is an
+	 * error. Another kind (set by the caller, for a protocol in which
+	 * every element carries a length, such as TLV_TYPE_TvLV): an undefined
+	 * tag is read in that layout and reported with UNKNOWN set. */
+	enum tlv_kind unknown_as;
+};
+
+/* One element as the cursor reports it. TAG, LEN and VAL are what tlv_parse
+ * files for the element (for SINGLE_TV the tag is the upper four bits, LEN 1
+ * and VAL the element byte; for T, LEN 0 and VAL the tag byte; a leading LV
+ * element has its lead tag and kind TLV_TYPE_LV). OFFSET is the offset of
+ * the element's first byte in the run; HDR_LEN the bytes before the value
+ * (0 for T and SINGLE_TV, 1 for LV, TV and FIXED, 2 or 3 for the others). */
+struct tlv_element {
+	uint8_t tag;
+	enum tlv_kind kind;
+	size_t offset;
+	uint8_t hdr_len;
+	uint16_t len;
+	const uint8_t *val;
+	uint8_t unknown; /* 1: the tag is undefined, read as CUR->UNKNOWN_AS */
+};
+
+/*
+ * tlv_cursor_init - set CUR up to read BUF[0 .. BUF_LEN) with the definition
+ * table DEF, the run opening with the leading LV elements LEAD_LV_TAG and
+ * LEAD_LV_TAG2 as for tlv_parse. DEF and BUF are kept, not copied: they must
+ * outlive the cursor. Returns 0, or VELK_TLVP_ERR_INVALID_ARG when CUR or
+ * DEF is null or BUF is null with a non-zero BUF_LEN (CUR, when not null, is
+ * then set to an empty run, on which tlv_next returns 0).
+ */
+VELK_EXPORT int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *def,
+                                const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
+                                uint8_t lead_lv_tag2);
+
+/*
+ * tlv_next - read the element at the cursor into *EL and move the cursor
+ * behind it. Returns 1 when an element was read; 0 at the end of the run
+ * (*EL untouched, the cursor stays at the end, and further calls return 0
+ * again); or the code tlv_parse gives for the same element
+ * (VELK_TLVP_ERR_OFS_BEYOND_BUFFER, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER,
+ * VELK_TLVP_ERR_UNKNOWN_TAG). On an error the cursor does not move, so POS
+ * is the offset of the element that broke, and *EL describes that element
+ * as far as it can be read: TAG (the byte at the cursor, or the lead tag),
+ * KIND (TLV_TYPE_NONE for an undefined tag), OFFSET, with HDR_LEN and LEN 0
+ * and VAL null; every further call returns the same error. Null CUR or EL
+ * gives VELK_TLVP_ERR_INVALID_ARG and changes nothing.
+ */
+VELK_EXPORT int tlv_next(struct tlv_cursor *cur, struct tlv_element *el);
+
+/* tlv_kind_name - a short name of the layout KIND ("TLV", "TV", "FIXED",
+ * "T", "TL16V", "TvLV", "SINGLE_TV", "vTvLV_GAN", "LV", "NONE"), "?" for a
+ * value outside enum tlv_kind. Never null; static text. */
+VELK_EXPORT const char *tlv_kind_name(enum tlv_kind kind);
 
 /* ------------------------------------------------------------------------
  * Encoders
