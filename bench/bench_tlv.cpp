@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Benchmarks of libvelkgsm, each operation beside its limit (bench/limits.h)
 // so that every figure can be read as a ratio measured in one run. The
 // pairs and the targets are listed in bench/ratios.py.

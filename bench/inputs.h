@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * The inputs of the benchmarks, built once before any figure is taken. All
  * are GSM 08.08 runs read with gsm0808_att_tlvdef(); random ones come from a

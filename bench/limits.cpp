@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The limits: the plainest code that does each job of the codec safely.
 
 #include "bench/limits.h"

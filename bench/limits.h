@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * The limits the codec is measured against: the least work that still does
  * each job safely, written as plainly as the machine allows. Every figure of

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Run the benchmark binary and print each figure beside its limit.
 
 Every figure of the codec is read as a ratio to a limit measured in the same

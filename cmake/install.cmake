@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Install rules, the CMake package, the pkg-config files and the linker
 # version scripts of libvelkcore and libvelkgsm.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The public headers of the two libraries, shared by the install rules and by
 # the packaging tests (which parse them for the exported functions).
 #

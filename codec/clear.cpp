@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Emptying decoded tables: the bulk of a parse of a short message.
 //
 // A table is 4 KiB, and a parse of a 26-byte message spends most of its time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The encoders: measure every element, check the room once, then write.
 
 #include <climits>

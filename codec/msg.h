@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * Whole messages: a header, then a run of elements read with a definition
  * table, checked against the message type's definition.

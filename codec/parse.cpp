@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // tlv_parse and tlv_parse2: one pointer walk over the run that files each
 // element under its tag.
 

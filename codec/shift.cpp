@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shift functions: take one element off the front of a cursor's run.
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts for the codec's result codes.
 
 #include "codec/tlv.h"

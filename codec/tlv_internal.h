@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * Internal to libvelkgsm: the bounds test that every parse and shift path
  * uses, the safe read of an element kind from a definition table, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message buffers: one allocation holds the header and the room for data.
 
 #include "core/msgb.h"

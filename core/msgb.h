@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * Message buffers: a byte buffer of fixed room that encoders append to.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // velk_panic: flush what the program wrote, report, abort.
 
 #include "core/panic.h"

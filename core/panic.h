@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * Fatal errors: velk_panic and the assertion macro VELK_ASSERT.
  */

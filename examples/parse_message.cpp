@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // parse_message_cxx: read a BSSMAP message with the GSM 08.08 definition
 // table, print each element, encode the decoded table back into a message
 // buffer and check that the bytes come out as they went in.

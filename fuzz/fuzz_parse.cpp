@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target for tlv_parse and tlv_parse2.
 //
 // Input: the scenario of harness.h (table, lead tags, table count), then the

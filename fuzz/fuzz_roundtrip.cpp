@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target for the encoders: parse -> encode -> parse, the ordered encode,
 // one element at a time, and tables made up from the input.
 //

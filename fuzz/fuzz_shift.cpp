@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target for the five shift functions, called in a loop over one run as
 // a caller walking a message would.
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * Shared pieces of the fuzz targets: reading the fuzzer's bytes, exactly
  * sized copies, the definition table an input describes, and a plain model

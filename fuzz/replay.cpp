@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replays inputs through a fuzz target without libFuzzer, so that any
 // compiler's build runs the seed corpus and the crash reproducers as
 // ordinary tests.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # fuzz/run.sh DIR SECONDS - build the libFuzzer targets with clang in DIR and
 # run each for SECONDS seconds; exits non-zero when any target finds a crash,
 # a sanitizer report, a time-out or a memory blow-up.

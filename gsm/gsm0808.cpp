@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GSM 08.08 (3GPP TS 48.008, BSSMAP) definition table, built at compile
 // time from one row per information element.
 

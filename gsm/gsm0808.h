@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /*
  * BSSMAP, the A interface (3GPP TS 48.008, formerly GSM 08.08): the element
  * table, element and message names, message definitions, and whole-message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // tlv_test: drives the TLV codec through a fixed series of checks and stops
 // at the first expectation that does not hold.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Faulty versions of codec and core functions, for LD_PRELOAD in front of the
 // real libraries. Each function here wraps the real one (found with
 // dlsym(RTLD_NEXT, ...)) and, when the environment variable VELK_FAULT names

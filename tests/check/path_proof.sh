@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # path_proof.sh SOURCE_DIR C_COMPILER CXX_COMPILER BUILD_TYPE SANITIZE PRELOAD GOLDEN FAULT LINES OCCURRENCE CONDITION
 #
 # Configures the tree in a fresh build folder outside the source tree, builds

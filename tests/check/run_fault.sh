@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # run_fault.sh TLV_TEST PRELOAD SOURCE GOLDEN FAULT LINES OCCURRENCE CONDITION
 #
 # Runs the check program with the faulty functions of PRELOAD in front of the

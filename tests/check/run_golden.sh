@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # run_golden.sh TLV_TEST GOLDEN [ARG...]
 #
 # Runs the check program with the given arguments (which it must ignore) and

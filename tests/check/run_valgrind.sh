@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # run_valgrind.sh VALGRIND TLV_TEST GOLDEN SKIP_REASON [PRELOAD FAULT]
 #
 # The passing run under valgrind memcheck: no memory error (reads of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parse, shift and encode allocate nothing: every allocation the process
 // makes is counted while they run.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clear of decoded tables, each path on its own (whichever one this
 // process would choose), and the choice of path: compiled here from the
 // library's source, since none of it is exported.

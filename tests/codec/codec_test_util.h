@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Helpers shared by the codec tests.
 #ifndef VELK_TESTS_CODEC_UTIL_H
 #define VELK_TESTS_CODEC_UTIL_H

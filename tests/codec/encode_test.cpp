@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The encoders: every kind in its layout at the length boundaries, nothing
 // appended on short room or an unencodable slot, list order, and the round
 // trip back through the parser.

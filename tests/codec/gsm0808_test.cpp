@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GSM 08.08 table against the list of information elements it is built
 // from, and a message of three elements parsed and encoded again.
 

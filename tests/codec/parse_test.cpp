@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // tlv_parse and tlv_parse2: every kind whole and cut at every length, the
 // leading LV elements, single-byte elements, undefined and repeated tags.
 

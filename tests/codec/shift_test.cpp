@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shift functions: gross length and cursor on a whole element, -1 with
 // the whole run consumed and the outputs untouched on every cut, 0 with
 // nothing touched on another tag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // velk_tlvp_strerror: a distinct text for every code.
 
 #include <climits>

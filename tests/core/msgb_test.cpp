@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message buffers: room accounting, and that a short room changes nothing.
 
 #include <gtest/gtest.h>

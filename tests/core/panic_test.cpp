@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // velk_panic and VELK_ASSERT: the message, where it goes, and that the
 // process ends with what it had written to stdout already delivered.
 

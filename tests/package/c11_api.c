@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * A C11 user of the public headers, compiled (not run) with -std=c11
  * -pedantic and strict warnings: every macro and inline function of the

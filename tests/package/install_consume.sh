@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # install_consume.sh key=value... - install a build tree into a fresh
 # temporary prefix and use the installed tree the way another project would.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # symbols.sh - check that a library exports exactly the functions its public
 # headers declare with VELK_EXPORT.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The inline element writers and gross-length rules: the exact bytes of each
 // layout, the returned position, and that nothing outside the element is
 // touched.
