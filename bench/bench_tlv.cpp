@@ -24,9 +24,9 @@
 
 #include "bench/inputs.h"
 #include "bench/limits.h"
-#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
+#include "gsm/gsm0808.h"
 
 #ifndef VELK_BENCH_BUILD
 #define VELK_BENCH_BUILD "unknown"
@@ -126,25 +126,25 @@ bool parse_agrees(benchmark::State &st, const message &m, int count, const char 
 	const uint8_t *buf = m.bytes.data();
 	const size_t len = m.bytes.size();
 	const int rc_lib =
-	    count == 1 ? lib_parse(lib.t, 1, buf, len) : lib_parse2(lib.t, count, buf, len);
+		count == 1 ? lib_parse(lib.t, 1, buf, len) : lib_parse2(lib.t, count, buf, len);
 	const int rc_lim =
-	    count == 1 ? lim_parse(lim.t, 1, buf, len) : lim_parse2(lim.t, count, buf, len);
+		count == 1 ? lim_parse(lim.t, 1, buf, len) : lim_parse2(lim.t, count, buf, len);
 
 	if (rc_lib != m.count) {
 		fail(st, std::string(what) + ": the library parse gives " + std::to_string(rc_lib) +
-		             ", the input holds " + std::to_string(m.count) + " elements");
+		                 ", the input holds " + std::to_string(m.count) + " elements");
 		return false;
 	}
 	if (rc_lim != rc_lib) {
 		fail(st, std::string(what) + ": the limit parse gives " + std::to_string(rc_lim) +
-		             ", the library " + std::to_string(rc_lib));
+		                 ", the library " + std::to_string(rc_lib));
 		return false;
 	}
 	for (int k = 0; k < count; k++) {
 		if (!same_slots(lib.t[k], lim.t[k])) {
 			fail(st, std::string(what) +
-			             ": the limit files other slots than the library, table " +
-			             std::to_string(k));
+			                 ": the limit files other slots than the library, table " +
+			                 std::to_string(k));
 			return false;
 		}
 	}
@@ -346,8 +346,8 @@ void bm_encode(benchmark::State &st, const message *m, const std::vector<uint8_t
 		if (rc != static_cast<int>(expect->size()) || msgb_length(msg) != expect->size() ||
 		    std::memcmp(msgb_data(msg), expect->data(), expect->size()) != 0) {
 			fail(st, std::string(f == lib ? "the library" : "the limit") +
-			             " encodes other bytes than expected (rc " +
-			             std::to_string(rc) + ")");
+			                 " encodes other bytes than expected (rc " +
+			                 std::to_string(rc) + ")");
 			msgb_free(msg);
 			return;
 		}
@@ -482,11 +482,11 @@ void register_all()
 	static const std::vector<uint8_t> i_sorted = sorted_elements(x.i);
 	static const std::vector<uint8_t> ii_sorted = sorted_elements(x.ii);
 	static const std::vector<uint8_t> i_reordered = {
-	    0x2c, 0x04, 0x40, 0x42, 0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b,
-	    0xb7, 0x05, 0xd0, 0x63, 0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90};
+		0x2c, 0x04, 0x40, 0x42, 0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b,
+		0xb7, 0x05, 0xd0, 0x63, 0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90};
 	const enc encs[] = {
-	    {"i", &x.i, &x.i_order, &i_sorted, &i_reordered},
-	    {"ii", &x.ii, &x.ii_order, &ii_sorted, &x.ii.bytes},
+		{"i", &x.i, &x.i_order, &i_sorted, &i_reordered},
+		{"ii", &x.ii, &x.ii_order, &ii_sorted, &x.ii.bytes},
 	};
 	for (const enc &e : encs) {
 		const std::string n = e.name;

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
+#include "gsm/gsm0808.h"
 
 namespace velk_bench {
 

@@ -329,11 +329,14 @@ inline int emit_wide(msgb *msg, const tlv_def *def, const tlv_decoded *tp)
 
 	for (unsigned base = 0; base < 256; base += 8) {
 		const tlv_p_entry *s = &tp->lv[base];
-		const uintptr_t any =
-		    reinterpret_cast<uintptr_t>(s[0].val) | reinterpret_cast<uintptr_t>(s[1].val) |
-		    reinterpret_cast<uintptr_t>(s[2].val) | reinterpret_cast<uintptr_t>(s[3].val) |
-		    reinterpret_cast<uintptr_t>(s[4].val) | reinterpret_cast<uintptr_t>(s[5].val) |
-		    reinterpret_cast<uintptr_t>(s[6].val) | reinterpret_cast<uintptr_t>(s[7].val);
+		const uintptr_t any = reinterpret_cast<uintptr_t>(s[0].val) |
+		                      reinterpret_cast<uintptr_t>(s[1].val) |
+		                      reinterpret_cast<uintptr_t>(s[2].val) |
+		                      reinterpret_cast<uintptr_t>(s[3].val) |
+		                      reinterpret_cast<uintptr_t>(s[4].val) |
+		                      reinterpret_cast<uintptr_t>(s[5].val) |
+		                      reinterpret_cast<uintptr_t>(s[6].val) |
+		                      reinterpret_cast<uintptr_t>(s[7].val);
 		if (!any) [[likely]]
 			continue;
 		for (unsigned k = 0; k < 8; k++) {

@@ -87,11 +87,11 @@ struct tlv_msg {
 	const struct tlv_msg_def *def;
 	const uint8_t *data; /* the message: header and element run */
 	size_t len;
-	size_t ies_offset;   /* where the element run starts in DATA */
-	int ie_count;        /* elements in the run, repeats included */
-	size_t err_offset;   /* after a failed parse: offset in DATA of the
+	size_t ies_offset; /* where the element run starts in DATA */
+	int ie_count;      /* elements in the run, repeats included */
+	size_t err_offset; /* after a failed parse: offset in DATA of the
 	                        element (or header field) that broke */
-	uint8_t err_tag;     /* and its tag (0 for a header field) */
+	uint8_t err_tag;   /* and its tag (0 for a header field) */
 	struct tlv_decoded ies;
 	unsigned repeat_count;
 	struct tlv_msg_repeat repeat[TLV_MSG_MAX_REPEATS];
@@ -102,10 +102,11 @@ struct tlv_msg {
  * ------------------------------------------------------------------------ */
 
 /* Results of tlv_msg_check, in the order they win. */
-#define TLV_MSG_VALID 0          /* every mandatory element, nothing else */
-#define TLV_MSG_UNKNOWN_TYPE 1   /* the protocol defines no such type */
-#define TLV_MSG_MISSING_IE 2     /* a mandatory element is absent */
-#define TLV_MSG_UNEXPECTED_IE 3  /* an element the type does not carry, or
+#define TLV_MSG_VALID 0        /* every mandatory element, nothing else */
+#define TLV_MSG_UNKNOWN_TYPE 1 /* the protocol defines no such type */
+#define TLV_MSG_MISSING_IE 2   /* a mandatory element is absent */
+#define TLV_MSG_UNEXPECTED_IE                                                                      \
+	3 /* an element the type does not carry, or
                                     carried more often than it allows */
 
 /* The most missing and unexpected elements a report lists; more are
@@ -155,8 +156,8 @@ VELK_EXPORT int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *re
  * DATA with a non-zero LEN, or IES_OFFSET beyond LEN.
  */
 VELK_EXPORT int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
-                                  const struct tlv_msg_def *mdef, uint8_t type,
-                                  const uint8_t *data, size_t len, size_t ies_offset);
+                                  const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
+                                  size_t len, size_t ies_offset);
 
 /*
  * tlv_msg_encode_run - append the elements of M in the order of the message

@@ -61,16 +61,16 @@ VELK_BEGIN_DECLS
 
 /* The layout of an element, as a definition table gives it for a tag. */
 enum tlv_kind {
-	TLV_TYPE_NONE = 0,       /* tag not defined: the parser cannot read it */
-	TLV_TYPE_FIXED = 1,      /* tag + fixed_len value bytes */
-	TLV_TYPE_T = 2,          /* tag only, no value */
-	TLV_TYPE_TV = 3,         /* tag + one value byte */
-	TLV_TYPE_TLV = 4,        /* tag + one length byte + value */
-	TLV_TYPE_TL16V = 5,      /* tag + two length bytes (high first) + value */
-	TLV_TYPE_TvLV = 6,       /* tag + one or two length bytes + value */
-	TLV_TYPE_SINGLE_TV = 7,  /* one byte: tag in bits 7..4, value in 3..0 */
-	TLV_TYPE_vTvLV_GAN = 8,  /* tag + one or two length bytes (GAN) + value */
-	TLV_TYPE_LV = 9,         /* tagless length byte + value: only the cursor
+	TLV_TYPE_NONE = 0,      /* tag not defined: the parser cannot read it */
+	TLV_TYPE_FIXED = 1,     /* tag + fixed_len value bytes */
+	TLV_TYPE_T = 2,         /* tag only, no value */
+	TLV_TYPE_TV = 3,        /* tag + one value byte */
+	TLV_TYPE_TLV = 4,       /* tag + one length byte + value */
+	TLV_TYPE_TL16V = 5,     /* tag + two length bytes (high first) + value */
+	TLV_TYPE_TvLV = 6,      /* tag + one or two length bytes + value */
+	TLV_TYPE_SINGLE_TV = 7, /* one byte: tag in bits 7..4, value in 3..0 */
+	TLV_TYPE_vTvLV_GAN = 8, /* tag + one or two length bytes (GAN) + value */
+	TLV_TYPE_LV = 9,        /* tagless length byte + value: only the cursor
 	                            reports it, for a leading LV element; in a
 	                            definition table it defines nothing */
 };
@@ -442,8 +442,8 @@ VELK_EXPORT int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t l
  * VELK_TLVP_ERR_INVALID_ARG (MSG or DEF null, VAL null with a non-zero LEN);
  * then nothing is appended.
  */
-VELK_EXPORT int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint8_t tag,
-                               size_t len, const uint8_t *val);
+VELK_EXPORT int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint8_t tag, size_t len,
+                               const uint8_t *val);
 
 /*
  * tlv_encode - append every present slot of TP (val not null), in ascending
@@ -451,7 +451,8 @@ VELK_EXPORT int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint
  * bytes appended (0 when no slot is present), or an error of tlv_encode_one;
  * on an error nothing is appended.
  */
-VELK_EXPORT int tlv_encode(struct msgb *msg, const struct tlv_def *def, const struct tlv_decoded *tp);
+VELK_EXPORT int tlv_encode(struct msgb *msg, const struct tlv_def *def,
+                           const struct tlv_decoded *tp);
 
 /*
  * tlv_encode_ordered - append the present slots of the TAG_COUNT tags listed

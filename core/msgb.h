@@ -28,10 +28,10 @@ VELK_BEGIN_DECLS
  * visible so that it can be inspected in a debugger. The storage for the
  * data follows the structure in the same allocation. */
 struct msgb {
-	uint8_t *data;                  /* first data byte */
-	size_t len;                     /* data bytes held */
-	size_t size;                    /* room for data, fixed at allocation */
-	char name[MSGB_NAME_MAX + 1];   /* copy of the name given to msgb_alloc */
+	uint8_t *data;                /* first data byte */
+	size_t len;                   /* data bytes held */
+	size_t size;                  /* room for data, fixed at allocation */
+	char name[MSGB_NAME_MAX + 1]; /* copy of the name given to msgb_alloc */
 };
 
 /*

@@ -32,10 +32,10 @@ VELK_END_DECLS
  * compiler's name for the current file; the build maps the source root away,
  * so it reads relative to the root (tlv/tlv_test.cpp).
  */
-#define VELK_ASSERT(cond)                                                          \
-	do {                                                                           \
-		if (!(cond))                                                               \
-			velk_panic("Assert failed %s %s:%d\n", #cond, __FILE__, __LINE__);     \
+#define VELK_ASSERT(cond)                                                                          \
+	do {                                                                                       \
+		if (!(cond))                                                                       \
+			velk_panic("Assert failed %s %s:%d\n", #cond, __FILE__, __LINE__);         \
 	} while (0)
 
 #endif /* VELK_CORE_PANIC_H */

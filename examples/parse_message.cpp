@@ -10,18 +10,17 @@
 #include <iostream>
 #include <memory>
 
-#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
+#include "gsm/gsm0808.h"
 
-namespace
-{
+namespace {
 
 // Layer 3 Information (0x17, TLV, 20 bytes), Chosen Encryption Algorithm
 // (0x2c, TV) and Speech Version (0x40, TV).
 constexpr std::array<std::uint8_t, 26> message{
-    0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b, 0xb7, 0x05, 0xd0, 0x63,
-    0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90, 0x2c, 0x04, 0x40, 0x42,
+	0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b, 0xb7, 0x05, 0xd0, 0x63,
+	0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90, 0x2c, 0x04, 0x40, 0x42,
 };
 
 struct msgb_deleter {
@@ -79,7 +78,7 @@ int main()
 	}
 	const std::uint8_t *out = msgb_data(msg.get());
 	const bool same =
-	    std::equal(message.begin(), message.end(), out, out + msgb_length(msg.get()));
+		std::equal(message.begin(), message.end(), out, out + msgb_length(msg.get()));
 	std::cout << "encoded " << rc << " bytes: " << (same ? "identical" : "different") << '\n';
 	return same ? 0 : 1;
 }

@@ -33,8 +33,9 @@ constexpr uint8_t FILL = 0xa5;
 // A message buffer of ROOM bytes whose storage is filled with FILL and which
 // already holds K prefix bytes, so that any byte an encoder writes or fails
 // to write shows.
-class Msg {
-public:
+class Msg
+{
+      public:
 	Msg(size_t room, size_t k) : msg_(msgb_alloc(room, "fuzz")), room_(room), k_(k)
 	{
 		VELK_ASSERT(msg_);
@@ -79,7 +80,7 @@ public:
 		return true;
 	}
 
-private:
+      private:
 	msgb *msg_;
 	size_t room_;
 	size_t k_;
@@ -305,8 +306,8 @@ void check_one(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val, 
 	// The argument rules: a null value is refused unless there is no value
 	// to read; null message and table are refused.
 	check_refused(
-	    [&](msgb *msg) { return tlv_encode_one(msg, &def, tag, len ? len : 1, nullptr); },
-	    VELK_TLVP_ERR_INVALID_ARG, k, len + 3);
+		[&](msgb *msg) { return tlv_encode_one(msg, &def, tag, len ? len : 1, nullptr); },
+		VELK_TLVP_ERR_INVALID_ARG, k, len + 3);
 	if (len == 0)
 		check_encode([&](msgb *msg) { return tlv_encode_one(msg, &def, tag, 0, nullptr); },
 		             want, k);
@@ -344,8 +345,8 @@ void check_over_int_max(const tlv_def &def, const tlv_decoded &tp, uint8_t tag)
 		return;
 	const std::vector<uint8_t> list(static_cast<size_t>(INT_MAX / gross) + 1, tag);
 	Msg m(64, 0);
-	const int rc =
-	    tlv_encode_ordered(m.get(), &def, &tp, list.data(), static_cast<unsigned>(list.size()));
+	const int rc = tlv_encode_ordered(m.get(), &def, &tp, list.data(),
+	                                  static_cast<unsigned>(list.size()));
 	VELK_ASSERT(rc == VELK_TLVP_ERR_INVALID_ARG || rc == VELK_TLVP_ERR_NO_ROOM);
 	VELK_ASSERT(m.holds(Bytes()));
 }

@@ -31,15 +31,16 @@
 #include <memory>
 #include <vector>
 
-#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/panic.h"
+#include "gsm/gsm0808.h"
 
 namespace fuzz {
 
 /* Reads the fuzzer's bytes from the front; past the end every byte is 0. */
-class Reader {
-public:
+class Reader
+{
+      public:
 	Reader(const uint8_t *data, size_t size) : p_(data), left_(size)
 	{
 	}
@@ -62,7 +63,7 @@ public:
 		return r;
 	}
 
-private:
+      private:
 	const uint8_t *p_;
 	size_t left_;
 };
@@ -72,8 +73,9 @@ private:
  * AddressSanitizer reports a read of even one byte behind it. A zero-length
  * copy still has a valid, unreadable address.
  */
-class ExactBuf {
-public:
+class ExactBuf
+{
+      public:
 	ExactBuf(const uint8_t *src, size_t len) : mem_(new uint8_t[len]), len_(len)
 	{
 		if (len)
@@ -90,7 +92,7 @@ public:
 		return len_;
 	}
 
-private:
+      private:
 	std::unique_ptr<uint8_t[]> mem_;
 	size_t len_;
 };
@@ -326,9 +328,10 @@ inline void expect_same_tables(const tlv_decoded *a, const tlv_decoded *b, size_
 			if (same_slot(a[k].lv[t], b[k].lv[t]))
 				continue;
 			velk_panic(
-			    "%s: table %zu tag 0x%02x: val %p len %u against val %p len %u\n", what,
-			    k, t, static_cast<const void *>(a[k].lv[t].val), a[k].lv[t].len,
-			    static_cast<const void *>(b[k].lv[t].val), b[k].lv[t].len);
+				"%s: table %zu tag 0x%02x: val %p len %u against val %p len %u\n",
+				what, k, t, static_cast<const void *>(a[k].lv[t].val),
+				a[k].lv[t].len, static_cast<const void *>(b[k].lv[t].val),
+				b[k].lv[t].len);
 		}
 	}
 }

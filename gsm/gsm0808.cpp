@@ -89,30 +89,35 @@ constexpr ie_row rows[] = {
 	{0x4e, TLV_TYPE_TLV, 0},    // 3.2.2.73 Return Error Cause [unverified]
 	{0x4f, TLV_TYPE_TLV, 0},    // 3.2.2.74 Segmentation
 	{0x50, TLV_TYPE_TLV, 0},    // 3.2.2.75 Service Handover
-	{0x51, TLV_TYPE_TLV, 0},    // 3.2.2.76 Source RNC to target RNC transparent information (UMTS) [unverified]
-	{0x52, TLV_TYPE_TLV, 0},    // 3.2.2.77 Source RNC to target RNC transparent information (cdma2000)
-	{0x53, TLV_TYPE_TLV, 0},    // 3.2.2.78 GERAN Classmark
-	{0x54, TLV_TYPE_TLV, 0},    // 3.2.2.79 GERAN BSC Container [unverified]
-	{0x55, TLV_TYPE_TLV, 0},    // 3.2.2.87 Velocity Estimate
-	{0x61, TLV_TYPE_TLV, 0},    // 3.2.2.80 New BSS to Old BSS Information
-	{0x63, TLV_TYPE_TLV, 0},    // 3.2.2.81 Inter-System Information
-	{0x64, TLV_TYPE_TLV, 0},    // 3.2.2.82 SNA Access Information
-	{0x65, TLV_TYPE_TLV, 0},    // 3.2.2.83 VSTK_RAND Information
-	{0x66, TLV_TYPE_TLV, 0},    // 3.2.2.84 VSTK Information
-	{0x67, TLV_TYPE_TV, 0},     // 3.2.2.85 Paging Information
-	{0x68, TLV_TYPE_TLV, 0},    // 3.2.2.86 IMEI
-	{0x69, TLV_TYPE_TLV, 0},    // 3.2.2.88 VGCS Feature Flags
-	{0x6a, TLV_TYPE_TV, 0},     // 3.2.2.89 Talker Priority
-	{0x6b, TLV_TYPE_T, 0},      // 3.2.2.90 Emergency Set Indication
-	{0x6c, TLV_TYPE_TLV, 0},    // 3.2.2.91 Talker Identity
-	{0x6d, TLV_TYPE_TLV, 0},    // 3.2.2.27a Cell Identifier List Segment
-	{0x6e, TLV_TYPE_TLV, 0},    // 3.2.2.92 SMS to VGCS
-	{0x6f, TLV_TYPE_TLV, 0},    // 3.2.2.93 VGCS Talker Mode [unverified]
-	{0x70, TLV_TYPE_TLV, 0},    // 3.2.2.94 VGCS/VBS Cell Status
-	{0x71, TLV_TYPE_TLV, 0},    // 3.2.2.27b Cell Identifier List Segment for established cells
-	{0x72, TLV_TYPE_TLV, 0},    // 3.2.2.27c Cell Identifier List Segment for cells to be established
-	{0x73, TLV_TYPE_TLV, 0},    // 3.2.2.27e Cell Identifier List Segment for released cells - no user present
-	{0x74, TLV_TYPE_TLV, 0},    // 3.2.2.27f Cell Identifier List Segment for not established cells - no establishment possible
+	{0x51, TLV_TYPE_TLV,
+         0}, // 3.2.2.76 Source RNC to target RNC transparent information (UMTS) [unverified]
+	{0x52, TLV_TYPE_TLV,
+         0}, // 3.2.2.77 Source RNC to target RNC transparent information (cdma2000)
+	{0x53, TLV_TYPE_TLV, 0}, // 3.2.2.78 GERAN Classmark
+	{0x54, TLV_TYPE_TLV, 0}, // 3.2.2.79 GERAN BSC Container [unverified]
+	{0x55, TLV_TYPE_TLV, 0}, // 3.2.2.87 Velocity Estimate
+	{0x61, TLV_TYPE_TLV, 0}, // 3.2.2.80 New BSS to Old BSS Information
+	{0x63, TLV_TYPE_TLV, 0}, // 3.2.2.81 Inter-System Information
+	{0x64, TLV_TYPE_TLV, 0}, // 3.2.2.82 SNA Access Information
+	{0x65, TLV_TYPE_TLV, 0}, // 3.2.2.83 VSTK_RAND Information
+	{0x66, TLV_TYPE_TLV, 0}, // 3.2.2.84 VSTK Information
+	{0x67, TLV_TYPE_TV, 0},  // 3.2.2.85 Paging Information
+	{0x68, TLV_TYPE_TLV, 0}, // 3.2.2.86 IMEI
+	{0x69, TLV_TYPE_TLV, 0}, // 3.2.2.88 VGCS Feature Flags
+	{0x6a, TLV_TYPE_TV, 0},  // 3.2.2.89 Talker Priority
+	{0x6b, TLV_TYPE_T, 0},   // 3.2.2.90 Emergency Set Indication
+	{0x6c, TLV_TYPE_TLV, 0}, // 3.2.2.91 Talker Identity
+	{0x6d, TLV_TYPE_TLV, 0}, // 3.2.2.27a Cell Identifier List Segment
+	{0x6e, TLV_TYPE_TLV, 0}, // 3.2.2.92 SMS to VGCS
+	{0x6f, TLV_TYPE_TLV, 0}, // 3.2.2.93 VGCS Talker Mode [unverified]
+	{0x70, TLV_TYPE_TLV, 0}, // 3.2.2.94 VGCS/VBS Cell Status
+	{0x71, TLV_TYPE_TLV, 0}, // 3.2.2.27b Cell Identifier List Segment for established cells
+	{0x72, TLV_TYPE_TLV,
+         0}, // 3.2.2.27c Cell Identifier List Segment for cells to be established
+	{0x73, TLV_TYPE_TLV,
+         0}, // 3.2.2.27e Cell Identifier List Segment for released cells - no user present
+	{0x74, TLV_TYPE_TLV,
+         0}, // 3.2.2.27f Cell Identifier List Segment for not established cells - no establishment possible
 	{0x75, TLV_TYPE_TLV, 0},    // 3.2.2.95 GANSS Assistance Data
 	{0x76, TLV_TYPE_TLV, 0},    // 3.2.2.96 GANSS Positioning Data
 	{0x77, TLV_TYPE_TLV, 0},    // 3.2.2.97 GANSS Location Type
@@ -140,16 +145,17 @@ constexpr ie_row rows[] = {
 	{0x8e, TLV_TYPE_T, 0},      // 3.2.2.120 LCLS-Break-Request
 	{0x8f, TLV_TYPE_T, 0},      // 3.2.2.121 CSFB Indication
 	{0x90, TLV_TYPE_T, 0},      // 3.2.2.122 CS to PS SRVCC [unverified]
-	{0x91, TLV_TYPE_TLV, 0},    // 3.2.2.123 Source eNB to target eNB transparent information (E-UTRAN) [unverified]
-	{0x92, TLV_TYPE_T, 0},      // 3.2.2.124 CS to PS SRVCC Indication [unverified]
-	{0x93, TLV_TYPE_TLV, 0},    // 3.2.2.125 CN to MS transparent information [unverified]
-	{0x94, TLV_TYPE_FIXED, 3},  // 3.2.2.126 Selected PLMN ID
-	{0x95, TLV_TYPE_FIXED, 3},  // 3.2.2.127 Last used E-UTRAN PLMN ID
-	{0x96, TLV_TYPE_FIXED, 5},  // 3.2.2.128 Old Location Area Identification [unverified]
-	{0x97, TLV_TYPE_T, 0},      // 3.2.2.129 Attach Indicator [unverified]
-	{0x98, TLV_TYPE_FIXED, 3},  // 3.2.2.130 Selected Operator [unverified]
-	{0x99, TLV_TYPE_FIXED, 3},  // 3.2.2.131 PS Registered Operator [unverified]
-	{0x9a, TLV_TYPE_FIXED, 3},  // 3.2.2.132 CS Registered Operator [unverified]
+	{0x91, TLV_TYPE_TLV,
+         0}, // 3.2.2.123 Source eNB to target eNB transparent information (E-UTRAN) [unverified]
+	{0x92, TLV_TYPE_T, 0},     // 3.2.2.124 CS to PS SRVCC Indication [unverified]
+	{0x93, TLV_TYPE_TLV, 0},   // 3.2.2.125 CN to MS transparent information [unverified]
+	{0x94, TLV_TYPE_FIXED, 3}, // 3.2.2.126 Selected PLMN ID
+	{0x95, TLV_TYPE_FIXED, 3}, // 3.2.2.127 Last used E-UTRAN PLMN ID
+	{0x96, TLV_TYPE_FIXED, 5}, // 3.2.2.128 Old Location Area Identification [unverified]
+	{0x97, TLV_TYPE_T, 0},     // 3.2.2.129 Attach Indicator [unverified]
+	{0x98, TLV_TYPE_FIXED, 3}, // 3.2.2.130 Selected Operator [unverified]
+	{0x99, TLV_TYPE_FIXED, 3}, // 3.2.2.131 PS Registered Operator [unverified]
+	{0x9a, TLV_TYPE_FIXED, 3}, // 3.2.2.132 CS Registered Operator [unverified]
 };
 
 constexpr tlv_def build(const ie_row *first, const ie_row *last)

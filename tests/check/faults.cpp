@@ -14,8 +14,7 @@
 #include "codec/tlv.h"
 #include "core/msgb.h"
 
-namespace
-{
+namespace {
 
 bool fault_is(const char *name)
 {
@@ -77,7 +76,7 @@ extern "C" int tlv_parse(struct tlv_decoded *dec, const struct tlv_def *def, con
 		// its last occurrence.
 		static const auto real_parse2 = REAL(tlv_parse2);
 		tlv_decoded *all =
-		    static_cast<tlv_decoded *>(std::calloc((size_t)rc, sizeof(*all)));
+			static_cast<tlv_decoded *>(std::calloc((size_t)rc, sizeof(*all)));
 		real_parse2(all, rc, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
 		for (int i = 0; i < rc; i++)
 			for (unsigned tag = 0; tag < 256; tag++)

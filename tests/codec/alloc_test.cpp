@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
+#include "gsm/gsm0808.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -139,10 +139,28 @@ TEST(Alloc, ParseShiftEncodeAllocateNothing)
 	const long after = allocations.load();
 
 	EXPECT_EQ(after - before, 0) << "allocations during parse, shift or encode";
-	const int want[] = {6, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
-	                    6, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, VELK_TLVP_ERR_UNKNOWN_TAG,
-	                    6, 18, 9, 5, VELK_TLVP_ERR_UNENCODABLE, 5, 14,
-	                    3, 0, 3, 3, 4, 1, 2, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0};
+	const int want[] = {6,
+	                    VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER,
+	                    VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
+	                    6,
+	                    VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
+	                    VELK_TLVP_ERR_UNKNOWN_TAG,
+	                    6,
+	                    18,
+	                    9,
+	                    5,
+	                    VELK_TLVP_ERR_UNENCODABLE,
+	                    5,
+	                    14,
+	                    3,
+	                    0,
+	                    3,
+	                    3,
+	                    4,
+	                    1,
+	                    2,
+	                    VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
+	                    0};
 	ASSERT_EQ(static_cast<size_t>(i), sizeof(want) / sizeof(want[0]));
 	for (int k = 0; k < i; k++)
 		EXPECT_EQ(rc[k], want[k]) << "call " << k;

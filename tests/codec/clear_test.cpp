@@ -64,9 +64,9 @@ TEST(Clear, EveryLengthAndOffset)
 						outside += area[k] != fill;
 				}
 				ASSERT_EQ(set, 0u) << p.name << ": " << n << " bytes at offset "
-				                   << off << " left set";
+						   << off << " left set";
 				ASSERT_EQ(outside, 0u) << p.name << ": " << n << " bytes at offset "
-				                       << off << " written beside them";
+						       << off << " written beside them";
 			}
 		}
 	}

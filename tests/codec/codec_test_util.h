@@ -90,7 +90,8 @@ inline ::testing::AssertionResult slots_are(const tlv_decoded &dec, const uint8_
 				w = &s;
 		if (!w) {
 			if (e.val)
-				return ::testing::AssertionFailure() << "slot " << t << " is not empty";
+				return ::testing::AssertionFailure()
+				       << "slot " << t << " is not empty";
 			continue;
 		}
 		if (e.val != run + w->off)

@@ -150,7 +150,8 @@ TEST(Encode, EveryKindOneElement)
 
 		// One byte too little: nothing appended.
 		msgb_ptr shrt = buffer(n - 1);
-		EXPECT_EQ(tlv_encode_one(shrt.get(), &def, r.tag, r.len, val), VELK_TLVP_ERR_NO_ROOM);
+		EXPECT_EQ(tlv_encode_one(shrt.get(), &def, r.tag, r.len, val),
+		          VELK_TLVP_ERR_NO_ROOM);
 		EXPECT_EQ(tlv_encode(shrt.get(), &def, &tp), VELK_TLVP_ERR_NO_ROOM);
 		EXPECT_EQ(tlv_encode_ordered(shrt.get(), &def, &tp, &r.tag, 1),
 		          VELK_TLVP_ERR_NO_ROOM);
@@ -189,7 +190,7 @@ TEST(Encode, EveryShortValueLength)
 		const uint8_t order = 0x23;
 
 		msgb_ptr one = buffer(want.size()), all = buffer(want.size()),
-		         ord = buffer(want.size());
+			 ord = buffer(want.size());
 		EXPECT_EQ(tlv_encode_one(one.get(), &def, 0x23, len, tp.lv[0x23].val),
 		          static_cast<int>(want.size()));
 		EXPECT_EQ(tlv_encode(all.get(), &def, &tp), static_cast<int>(want.size()));
@@ -235,8 +236,16 @@ struct every_kind {
 	// The element of TAG as the encoders write it.
 	bytes elem(uint8_t tag) const
 	{
-		const bytes heads[] = {{0x53}, {0x20}, {0x21}, {0x22}, {0x30, 0x02}, {0x31, 0x01, 0x2c},
-		                       {0x40, 0x81}, {0x41, 0x02}, {0x42, 0x00, 0xc8}, {0x43, 0x80, 0x81}};
+		const bytes heads[] = {{0x53},
+		                       {0x20},
+		                       {0x21},
+		                       {0x22},
+		                       {0x30, 0x02},
+		                       {0x31, 0x01, 0x2c},
+		                       {0x40, 0x81},
+		                       {0x41, 0x02},
+		                       {0x42, 0x00, 0xc8},
+		                       {0x43, 0x80, 0x81}};
 		const uint8_t tags[] = {0x05, 0x20, 0x21, 0x22, 0x30, 0x31, 0x40, 0x41, 0x42, 0x43};
 		for (size_t i = 0; i < sizeof(tags); i++) {
 			if (tags[i] != tag)
@@ -336,13 +345,16 @@ TEST(Encode, FailureAppendsNothing)
 	} cases[] = {
 		{"room short by one", [](every_kind &) {}, 1, VELK_TLVP_ERR_NO_ROOM},
 		{"FIXED slot of the wrong length", [](every_kind &k) { k.tp.lv[0x22].len = 2; }, 0,
-		 VELK_TLVP_ERR_UNENCODABLE},
-		{"slot of an undefined tag", [](every_kind &k) { k.tp.lv[0x99] = {1, k.v.data()}; }, 0,
-		 VELK_TLVP_ERR_UNENCODABLE},
+	         VELK_TLVP_ERR_UNENCODABLE},
+		{"slot of an undefined tag",
+	         [](every_kind &k) {
+			 k.tp.lv[0x99] = {1, k.v.data()};
+		 },
+	         0, VELK_TLVP_ERR_UNENCODABLE},
 		{"TLV slot of 256", [](every_kind &k) { k.tp.lv[0x30].len = 256; }, 0,
-		 VELK_TLVP_ERR_UNENCODABLE},
+	         VELK_TLVP_ERR_UNENCODABLE},
 		{"TvLV slot of 32768", [](every_kind &k) { k.tp.lv[0x41].len = 32768; }, 0,
-		 VELK_TLVP_ERR_UNENCODABLE},
+	         VELK_TLVP_ERR_UNENCODABLE},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.label);

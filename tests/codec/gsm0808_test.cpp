@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
+#include "gsm/gsm0808.h"
 
 namespace {
 

@@ -81,7 +81,7 @@ const std::vector<shift_row> &shift_rows()
 		{"match TV_FIXED 0", match_tv_fixed, 0, {kTag}, 1, false, false, true},
 		{"match TV_FIXED 2", match_tv_fixed, 2, element({kTag}, 2), 1, false, false, true},
 		{"match TV_FIXED 300", match_tv_fixed, 300, element({kTag}, 300), 1, false, false,
-		 true},
+	         true},
 	};
 	return rows;
 }
@@ -211,8 +211,9 @@ TEST(Shift, GrossLengthBeyondIntMax)
 		const uint8_t *data = base;
 		size_t data_len = n;
 		const uint8_t *value = &stale_byte;
-		const int rc = c.tv ? velk_match_shift_tv_fixed(&data, &data_len, 0x00, c.len, &value)
-		                    : velk_shift_v_fixed(&data, &data_len, c.len, &value);
+		const int rc =
+			c.tv ? velk_match_shift_tv_fixed(&data, &data_len, 0x00, c.len, &value)
+			     : velk_shift_v_fixed(&data, &data_len, c.len, &value);
 		EXPECT_EQ(rc, c.rc);
 		if (rc < 0) {
 			EXPECT_EQ(data, base + n);

@@ -49,11 +49,11 @@ TEST(Msgb, ShortRoomReturnsNullAndChangesNothing)
 	struct {
 		size_t size, used, ask;
 	} cases[] = {
-		{4, 0, 5},           // one byte too many on an empty buffer
-		{4, 3, 2},           // one byte too many behind data
-		{4, 4, 1},           // full buffer
-		{4, 1, SIZE_MAX},    // a length that would wrap the arithmetic
-		{0, 0, 1},           // no room at all
+		{4, 0, 5},        // one byte too many on an empty buffer
+		{4, 3, 2},        // one byte too many behind data
+		{4, 4, 1},        // full buffer
+		{4, 1, SIZE_MAX}, // a length that would wrap the arithmetic
+		{0, 0, 1},        // no room at all
 	};
 	for (const auto &c : cases) {
 		struct msgb *msg = msgb_alloc(c.size, "room");
@@ -83,7 +83,7 @@ TEST(Msgb, LongNameIsCutAndCopied)
 	std::string name(100, 'n');
 	struct msgb *msg = msgb_alloc(1, name.c_str());
 	ASSERT_NE(msg, nullptr);
-	name.assign(100, 'x');  // the buffer keeps its own copy
+	name.assign(100, 'x'); // the buffer keeps its own copy
 	EXPECT_EQ(std::string(msgb_name(msg)), std::string(MSGB_NAME_MAX, 'n'));
 	msgb_free(msg);
 }

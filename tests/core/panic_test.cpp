@@ -105,7 +105,7 @@ TEST(Assert, FalseConditionReportsTextPathAndLine)
 	// The percent signs of the condition come out as they stand, and the
 	// path is relative to the source root however the build was configured.
 	EXPECT_EQ(r.err, "Assert failed x % 2 == 0 && \"100%s\" tests/core/panic_test.cpp:" +
-	                     std::to_string(kFailLine) + "\n");
+	                         std::to_string(kFailLine) + "\n");
 }
 
 TEST(Assert, FailedConditionIsEvaluatedOnce)

@@ -8,25 +8,25 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "gsm/gsm0808.h"
 #include "codec/tlv.h"
 #include "core/defs.h"
 #include "core/msgb.h"
 #include "core/panic.h"
+#include "gsm/gsm0808.h"
 
 /* A definition table of the caller's own, with designated initializers. */
 static const struct tlv_def own_def = {
-    .entry =
-        {
-            [0x01] = {TLV_TYPE_TV, 0},
-            [0x02] = {.type = TLV_TYPE_FIXED, .fixed_len = 3},
-            [0x03] = {.type = TLV_TYPE_TLV},
-            [0x04] = {.type = TLV_TYPE_TL16V},
-            [0x05] = {.type = TLV_TYPE_TvLV},
-            [0x06] = {.type = TLV_TYPE_vTvLV_GAN},
-            [0x07] = {.type = TLV_TYPE_T},
-            [0x08] = {.type = TLV_TYPE_SINGLE_TV},
-        },
+	.entry =
+		{
+			[0x01] = {TLV_TYPE_TV, 0},
+			[0x02] = {.type = TLV_TYPE_FIXED, .fixed_len = 3},
+			[0x03] = {.type = TLV_TYPE_TLV},
+			[0x04] = {.type = TLV_TYPE_TL16V},
+			[0x05] = {.type = TLV_TYPE_TvLV},
+			[0x06] = {.type = TLV_TYPE_vTvLV_GAN},
+			[0x07] = {.type = TLV_TYPE_T},
+			[0x08] = {.type = TLV_TYPE_SINGLE_TV},
+		},
 };
 
 static const uint8_t value[] = {0x11, 0x22, 0x33};
