@@ -12,6 +12,7 @@
 #   P/LIBDIR/cmake/velk/velkConfig*.cmake, velkTargets*.cmake
 #   P/LIBDIR/pkgconfig/velkcore.pc, velkgsm.pc
 #   P/BINDIR/tlv_test                            the check program
+#   P/DOCDIR/LICENSE                             the licence (share/doc/velk)
 #
 # Components: "runtime" (shared objects and tlv_test) and "development"
 # (headers, link symlinks, static archives, CMake and pkg-config files);
@@ -80,6 +81,9 @@ install(TARGETS velkcore velkgsm
 if(TARGET tlv_test)
   install(TARGETS tlv_test RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
 endif()
+
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT runtime)
 
 install(FILES ${VELK_CORE_PUBLIC_HEADERS}
   DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/core" COMPONENT development)

@@ -6,7 +6,8 @@
 # mode=layout     the files of the install: headers (exactly the public
 #                 ones, and every header they include installed with them),
 #                 libraries with their SONAMEs and symlinks (or archives),
-#                 CMake package, pkg-config files; the installed tlv_test
+#                 CMake package, pkg-config files, the licence (text and
+#                 identifier); the installed tlv_test
 #                 runs from the prefix, outside the build tree
 # mode=cmake      examples/ configured as a project of its own with
 #                 find_package(velk) against the prefix, built with -Wall
@@ -49,7 +50,7 @@ run() {
 	fi
 }
 
-for d in "$opt_libdir" "$opt_includedir" "$opt_bindir"; do
+for d in "$opt_libdir" "$opt_includedir" "$opt_bindir" "$opt_docdir"; do
 	case "$d" in
 	/*) skip "install folder $d is absolute: nothing can be installed into a temporary prefix" ;;
 	esac
@@ -172,6 +173,17 @@ layout() {
 			fail "$f.pc does not name the install prefix $prefix"
 	done
 	echo "packages: CMake package and pkg-config files in place"
+
+	# The licence: its text, and its identifier in both kinds of package.
+	cmp -s "$opt_license" "$prefix/$opt_docdir/LICENSE" ||
+		fail "$prefix/$opt_docdir/LICENSE is not the licence text of the tree"
+	grep -qx 'set(velk_LICENSE "Apache-2.0")' "$libdir/cmake/velk/velkConfig.cmake" ||
+		fail "velkConfig.cmake does not set velk_LICENSE to Apache-2.0"
+	for f in velkcore velkgsm; do
+		grep -qx 'License: Apache-2.0' "$libdir/pkgconfig/$f.pc" ||
+			fail "$f.pc does not carry License: Apache-2.0"
+	done
+	echo "licence: LICENSE installed, Apache-2.0 in the CMake package and the pkg-config files"
 
 	# The check program, run from the prefix.
 	f=$prefix/$opt_bindir/tlv_test
