@@ -23,7 +23,12 @@ bool fault_is(const char *name)
 }
 
 // The real function behind NAME, the next definition in the lookup order.
-template <typename Fn> Fn next(Fn, const char *name)
+// REAL names the function only inside decltype, so that this library holds
+// no reference to the libraries it wraps: it loads into any program, also
+// into the shell and launcher that valgrind runs before the check program
+// and that inherit LD_PRELOAD from it (a reference the optimiser keeps, as
+// in a Debug build, would stop them with an undefined symbol).
+template <typename Fn> Fn next(const char *name)
 {
 	void *sym = dlsym(RTLD_NEXT, name);
 	if (!sym) {
@@ -33,7 +38,7 @@ template <typename Fn> Fn next(Fn, const char *name)
 	return reinterpret_cast<Fn>(sym);
 }
 
-#define REAL(fn) next(&fn, #fn)
+#define REAL(fn) next<decltype(&fn)>(#fn)
 
 } // namespace
 

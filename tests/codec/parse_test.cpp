@@ -426,7 +426,9 @@ TEST(Parse, EmptiesTablesAtEveryAlignment)
 			                      : tlv_parse2(dec, k, &def, run, sizeof(run), 0, 0);
 			ASSERT_EQ(rc, 1);
 			EXPECT_EQ(dec[0].lv[0x23].val, run + 1);
-			dec[0].lv[0x23] = {};
+			// Every byte of the slot back to zero, its padding too (an
+			// assignment of {} need not write the padding).
+			std::memset(&dec[0].lv[0x23], 0, sizeof(dec[0].lv[0x23]));
 
 			size_t set = 0, outside = 0;
 			for (size_t k = 0; k < sizeof(mem->bytes); k++) {
