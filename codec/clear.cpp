@@ -4,13 +4,11 @@
 // A table is 4 KiB, and a parse of a 26-byte message spends most of its time
 // zeroing it. memset of that size ends up in a string instruction that is
 // markedly slower here than a plain loop of 32-byte stores, so where the
-// machine runs AVX2 the tables are cleared with such a loop; elsewhere, and
-// when VELK_NO_AVX2 is set, with memset. The path is chosen once, at the first
-// call.
+// machine runs AVX2 the tables are cleared with such a loop; elsewhere with
+// memset. The path is chosen once, at the first call.
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "codec/tlv_internal.h"
@@ -22,14 +20,6 @@
 namespace velk {
 
 namespace {
-
-#if VELK_CLEAR_HAS_AVX2
-bool avx2_forbidden()
-{
-	const char *v = std::getenv("VELK_NO_AVX2");
-	return v && *v && std::strcmp(v, "0") != 0;
-}
-#endif
 
 constinit std::atomic<clear_path> chosen{clear_path::unchosen};
 
@@ -113,7 +103,7 @@ bool cpu_has_avx2()
 clear_path clear_pick()
 {
 #if VELK_CLEAR_HAS_AVX2
-	if (cpu_has_avx2() && !avx2_forbidden())
+	if (cpu_has_avx2())
 		return clear_path::avx2;
 #endif
 	return clear_path::portable;

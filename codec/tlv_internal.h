@@ -68,12 +68,10 @@ inline unsigned kind_of(const tlv_def_entry &e)
  * Clearing decoded tables (clear.cpp).
  *
  * clear_tables zeroes N bytes at P by the path chosen at its first call:
- * clear_avx2 where the machine runs AVX2, clear_portable (memset) elsewhere
- * or when the environment variable VELK_NO_AVX2 is set to anything but "" or
- * "0", so that the tests can run the portable path on any machine. The
- * choice stays for the life of the process. It is kept as a value, not as a
- * function pointer: a call costs a load and a branch that is always taken
- * the same way, and no indirect call.
+ * clear_avx2 where the machine runs AVX2, clear_portable (memset) elsewhere.
+ * The choice stays for the life of the process, kept as an atomic value that
+ * each call reads. Each path is exported to the tests on its own (they
+ * compile clear.cpp), so both are tested on a machine that runs AVX2.
  */
 enum class clear_path : unsigned char { unchosen, portable, avx2 };
 

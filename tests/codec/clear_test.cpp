@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 // The clear of decoded tables, each path on its own (whichever one this
-// process would choose), and the choice of path: compiled here from the
+// process would choose, so the portable one also on a machine that runs
+// AVX2), and the choice of path: compiled here from the
 // library's source, since none of it is exported.
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,39 +71,7 @@ TEST(Clear, EveryLengthAndOffset)
 	}
 }
 
-// Sets VELK_NO_AVX2 to VALUE (unset for null) for the life of the object.
-class no_avx2_env
-{
-      public:
-	explicit no_avx2_env(const char *value)
-	{
-		const char *old = std::getenv("VELK_NO_AVX2");
-		had_ = old != nullptr;
-		if (had_)
-			old_ = old;
-		set(value);
-	}
-	~no_avx2_env()
-	{
-		set(had_ ? old_.c_str() : nullptr);
-	}
-	no_avx2_env(const no_avx2_env &) = delete;
-	no_avx2_env &operator=(const no_avx2_env &) = delete;
-
-      private:
-	static void set(const char *value)
-	{
-		if (value)
-			setenv("VELK_NO_AVX2", value, 1);
-		else
-			unsetenv("VELK_NO_AVX2");
-	}
-	bool had_ = false;
-	std::string old_;
-};
-
-// AVX2 exactly where the machine runs it, unless VELK_NO_AVX2 asks for the
-// portable path.
+// AVX2 exactly where the machine runs it.
 TEST(Clear, ChoiceOfPath)
 {
 	using velk::clear_path;
@@ -113,44 +80,22 @@ TEST(Clear, ChoiceOfPath)
 #else
 	const clear_path fast = clear_path::portable;
 #endif
-	const struct {
-		const char *value;
-		clear_path want;
-	} cases[] = {
-		{nullptr, fast},
-		{"", fast},
-		{"0", fast},
-		{"1", clear_path::portable},
-		{"yes", clear_path::portable},
-	};
-	for (const auto &c : cases) {
-		SCOPED_TRACE(c.value ? std::string("VELK_NO_AVX2=") + c.value
-		                     : std::string("VELK_NO_AVX2 unset"));
-		no_avx2_env env(c.value);
-		EXPECT_EQ(velk::clear_pick(), c.want);
-	}
+	EXPECT_EQ(velk::clear_pick(), fast);
 }
 
-// The first call chooses and clears; later calls keep to the choice, which
-// no change of the environment undoes.
+// The first call chooses and clears; later calls keep to the choice.
 TEST(Clear, FirstCallChoosesOnce)
 {
 	using velk::clear_path;
 	EXPECT_EQ(velk::clear_chosen(), clear_path::unchosen);
 	uint8_t b[100];
-	std::memset(b, 0xa5, sizeof(b));
-	velk::clear_tables(b, sizeof(b));
-	for (uint8_t x : b)
-		ASSERT_EQ(x, 0);
-	const clear_path chosen = velk::clear_chosen();
-	EXPECT_EQ(chosen, velk::clear_pick());
-
-	no_avx2_env env(chosen == clear_path::portable ? nullptr : "1");
-	std::memset(b, 0xa5, sizeof(b));
-	velk::clear_tables(b, sizeof(b));
-	for (uint8_t x : b)
-		ASSERT_EQ(x, 0);
-	EXPECT_EQ(velk::clear_chosen(), chosen);
+	for (int round = 0; round < 2; round++) {
+		std::memset(b, 0xa5, sizeof(b));
+		velk::clear_tables(b, sizeof(b));
+		for (uint8_t x : b)
+			ASSERT_EQ(x, 0);
+		EXPECT_EQ(velk::clear_chosen(), velk::clear_pick());
+	}
 }
 
 } // namespace
