@@ -1,32 +1,37 @@
 // SPDX-License-Identifier: Apache-2.0
-// Benchmarks of libvelkgsm, each operation beside its limit (bench/limits.h)
-// so that every figure can be read as a ratio measured in one run. The
-// pairs and the targets are listed in bench/ratios.py.
+// Benchmarks of libvelkgsm beside the floors of the same jobs
+// (bench/floors.h) and, where libmnl is found, its netlink attribute parser
+// on the same elements (bench/peer_mnl.h). Every figure is read as a ratio
+// measured in one run; the goals are listed in bench/ratios.py.
 //
-// Names: tlv_parse/<input>, tlv_parse2x3/<input>, tlv_encode/<input>,
-// tlv_encode_ordered/<input> are the library; limit_<what>/<input> are the
-// limits. Inputs: i (26-byte sequence), ii (ASSIGNMENT REQUEST), iii (one
-// tag 256 times), iv (64 varied messages in turn), empty (a run of length 0:
-// what is left is the clear of the tables).
+// Names: tlv_parse/<set>, tlv_parse2x3/<set>, tlv_encode/<set>,
+// tlv_encode_ordered/<set> are the library; floor_<what>/<set> the floors;
+// peer_mnl/<set> the peer. Sets: i (26-byte sequence), ii (ASSIGNMENT
+// REQUEST), iii (one tag 256 times), iv (64 varied messages in turn), empty
+// (a run of length 0).
 //
 // Every benchmark first checks its input: the library must return the
-// element count the input was built with, and a limit must give the same
-// result and the same slots (or bytes) as the library, so that a limit is a
-// real parser or encoder and not a shortcut. A failed check skips the
-// benchmark with an error and makes the program exit with status 1.
+// element count the input was built with, a floor or the peer must agree
+// with it (the same count, the same values, the same bytes), so that no
+// figure comes from a shortcut. A failed check skips the benchmark with an
+// error and makes the program exit with status 1.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "bench/floors.h"
 #include "bench/inputs.h"
-#include "bench/limits.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
 #include "gsm/gsm0808.h"
+#if VELK_BENCH_MNL
+#include "bench/peer_mnl.h"
+#endif
 
 #ifndef VELK_BENCH_BUILD
 #define VELK_BENCH_BUILD "unknown"
@@ -71,6 +76,8 @@ bool same_slots(const tlv_decoded &a, const tlv_decoded &b)
 	return true;
 }
 
+using set = std::vector<message>;
+
 // The inputs, built once.
 struct inputs {
 	message i = gsm_sequence();
@@ -78,7 +85,7 @@ struct inputs {
 	message ii = assignment_request();
 	std::vector<uint8_t> ii_order = assignment_request_order();
 	message iii = repeated_tag();
-	std::vector<message> iv = varied_messages(64);
+	set iv = varied_messages(64);
 	message shift = shift_run(64);
 };
 
@@ -91,152 +98,148 @@ const inputs &in()
 // The GSM 08.08 table, looked up once so that no timed loop calls for it.
 const tlv_def *const gsm = gsm0808_att_tlvdef();
 
-// How a parse benchmark calls the parser: into COUNT tables at DEC. The
-// benchmarks take these as template arguments, so that the timed loop calls
-// the library or the limit directly.
-using parse_fn = int (*)(tlv_decoded *dec, int count, const uint8_t *buf, size_t len);
-
-int lib_parse(tlv_decoded *dec, int, const uint8_t *buf, size_t len)
+std::string at_message(size_t k, size_t n)
 {
-	return tlv_parse(dec, gsm, buf, len, 0, 0);
+	return n == 1 ? std::string() : " (message " + std::to_string(k) + ")";
 }
 
-int lib_parse2(tlv_decoded *dec, int count, const uint8_t *buf, size_t len)
-{
-	return tlv_parse2(dec, count, gsm, buf, len, 0, 0);
-}
+// The messages of a set back to back in one buffer, which a benchmark reads
+// one message per iteration, front to back, so that the branch predictor
+// cannot learn one message.
+struct rotation {
+	std::vector<uint8_t> all;
+	std::vector<size_t> starts, lens;
+	int elements = 0;
 
-int lim_parse(tlv_decoded *dec, int, const uint8_t *buf, size_t len)
-{
-	return walk_parse(dec, gsm, buf, len, 0, 0);
-}
-
-int lim_parse2(tlv_decoded *dec, int count, const uint8_t *buf, size_t len)
-{
-	return walk_parse_n(dec, count, gsm, buf, len, 0, 0);
-}
-
-// Checks message M: the library parse must count M.count elements, and the
-// limit must agree with it slot for slot, in all COUNT tables.
-bool parse_agrees(benchmark::State &st, const message &m, int count, const char *what)
-{
-	tables lib, lim;
-	lib.dirty();
-	lim.dirty();
-	const uint8_t *buf = m.bytes.data();
-	const size_t len = m.bytes.size();
-	const int rc_lib =
-		count == 1 ? lib_parse(lib.t, 1, buf, len) : lib_parse2(lib.t, count, buf, len);
-	const int rc_lim =
-		count == 1 ? lim_parse(lim.t, 1, buf, len) : lim_parse2(lim.t, count, buf, len);
-
-	if (rc_lib != m.count) {
-		fail(st, std::string(what) + ": the library parse gives " + std::to_string(rc_lib) +
-		                 ", the input holds " + std::to_string(m.count) + " elements");
-		return false;
+	explicit rotation(const set &s)
+	{
+		for (const message &m : s) {
+			starts.push_back(all.size());
+			lens.push_back(m.bytes.size());
+			all.insert(all.end(), m.bytes.begin(), m.bytes.end());
+			elements += m.count;
+		}
+		all.push_back(0); // so that data() is not null for an empty set
 	}
-	if (rc_lim != rc_lib) {
-		fail(st, std::string(what) + ": the limit parse gives " + std::to_string(rc_lim) +
-		                 ", the library " + std::to_string(rc_lib));
-		return false;
+};
+
+// Times OP(buf, len) over the messages of S in turn. Per iteration the
+// bytes and elements of one message of the average size are counted.
+template <typename Op> void timed(benchmark::State &st, const set &s, Op op)
+{
+	const rotation r(s);
+	const size_t n = s.size();
+	const uint8_t *const base = r.all.data();
+	size_t k = 0;
+	for (auto _ : st) {
+		int rc = op(base + r.starts[k], r.lens[k]);
+		k = k + 1 == n ? 0 : k + 1;
+		benchmark::DoNotOptimize(rc);
+		benchmark::ClobberMemory();
 	}
-	for (int k = 0; k < count; k++) {
-		if (!same_slots(lib.t[k], lim.t[k])) {
-			fail(st, std::string(what) +
-			                 ": the limit files other slots than the library, table " +
-			                 std::to_string(k));
+	st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * (r.all.size() - 1) / n));
+	st.SetItemsProcessed(static_cast<int64_t>(st.iterations()) * r.elements /
+	                     static_cast<int64_t>(n));
+}
+
+// ------------------------------------------------------------------------
+// Parsers, the walk floor and the peer
+
+// tlv_parse must count each message's elements; tlv_parse2 into three
+// tables must count the same and file the same first table.
+bool parse_sound(benchmark::State &st, const set &s)
+{
+	for (size_t k = 0; k < s.size(); k++) {
+		const message &m = s[k];
+		tables one, three;
+		one.dirty();
+		three.dirty();
+		const uint8_t *buf = m.bytes.empty() ? nullptr : m.bytes.data();
+		const int rc = tlv_parse(one.t, gsm, buf, m.bytes.size(), 0, 0);
+		const int rc3 = tlv_parse2(three.t, 3, gsm, buf, m.bytes.size(), 0, 0);
+		if (rc != m.count || rc3 != m.count || !same_slots(one.t[0], three.t[0])) {
+			fail(st, "tlv_parse gives " + std::to_string(rc) + ", tlv_parse2 " +
+			                 std::to_string(rc3) + ", the input holds " +
+			                 std::to_string(m.count) + " elements" +
+			                 at_message(k, s.size()));
 			return false;
 		}
 	}
 	return true;
 }
 
-// One message, parsed again and again.
-template <parse_fn parse> void bm_parse_one(benchmark::State &st, int count, const message *m)
+void bm_parse(benchmark::State &st, const set *s, int count)
 {
-	if (!parse_agrees(st, *m, count, "setup"))
+	if (!parse_sound(st, *s))
 		return;
 	tables tb;
-	const uint8_t *buf = m->bytes.data();
-	const size_t len = m->bytes.size();
-	for (auto _ : st) {
-		int rc = parse(tb.t, count, buf, len);
-		benchmark::DoNotOptimize(rc);
-		benchmark::ClobberMemory();
+	if (count == 1) {
+		timed(st, *s, [&tb](const uint8_t *buf, size_t len) {
+			return tlv_parse(tb.t, gsm, buf, len, 0, 0);
+		});
+	} else {
+		timed(st, *s, [&tb, count](const uint8_t *buf, size_t len) {
+			return tlv_parse2(tb.t, count, gsm, buf, len, 0, 0);
+		});
 	}
-	st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * len));
-	st.SetItemsProcessed(static_cast<int64_t>(st.iterations()) * m->count);
 }
 
-// The messages of SET, one per iteration in turn, so that the branch
-// predictor cannot learn one message. They are copied back to back into one
-// buffer, which the parses then read from front to back.
-template <parse_fn parse>
-void bm_parse_rotating(benchmark::State &st, int count, const std::vector<message> *set)
+void bm_walk(benchmark::State &st, const set *s)
 {
-	const size_t n = set->size();
-	std::vector<uint8_t> all;
-	std::vector<size_t> starts, lens;
-	int elements = 0;
-	for (size_t k = 0; k < n; k++) {
-		const message &m = (*set)[k];
-		if (!parse_agrees(st, m, count, ("message " + std::to_string(k)).c_str()))
+	for (size_t k = 0; k < s->size(); k++) {
+		const message &m = (*s)[k];
+		const int rc = walk_floor(gsm, m.bytes.data(), m.bytes.size());
+		if (rc != m.count) {
+			fail(st, "the walk floor counts " + std::to_string(rc) +
+			                 " elements, the input holds " + std::to_string(m.count) +
+			                 at_message(k, s->size()));
 			return;
-		starts.push_back(all.size());
-		lens.push_back(m.bytes.size());
-		all.insert(all.end(), m.bytes.begin(), m.bytes.end());
-		elements += m.count;
-	}
-
-	tables tb;
-	const uint8_t *const base = all.data();
-	size_t k = 0;
-	for (auto _ : st) {
-		int rc = parse(tb.t, count, base + starts[k], lens[k]);
-		k = k + 1 == n ? 0 : k + 1;
-		benchmark::DoNotOptimize(rc);
-		benchmark::ClobberMemory();
-	}
-	// Per iteration: one message of the average size.
-	st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * all.size() / n));
-	st.SetItemsProcessed(static_cast<int64_t>(st.iterations()) * elements /
-	                     static_cast<int64_t>(n));
-}
-
-// A run of length 0: all that is left of a parse is emptying the tables.
-template <parse_fn parse> void bm_parse_empty(benchmark::State &st, int count)
-{
-	tables tb;
-	tb.dirty();
-	static const uint8_t nothing[1] = {0};
-	if (parse(tb.t, count, nothing, 0) != 0) {
-		fail(st, "an empty run does not parse to 0");
-		return;
-	}
-	for (int k = 0; k < count; k++) {
-		for (unsigned tag = 0; tag < 256; tag++) {
-			if (tb.t[k].lv[tag].val || tb.t[k].lv[tag].len) {
-				fail(st, "an empty run leaves a slot uncleared");
-				return;
-			}
 		}
 	}
-	for (auto _ : st) {
-		int rc = parse(tb.t, count, nothing, 0);
-		benchmark::DoNotOptimize(rc);
-		benchmark::ClobberMemory();
-	}
+	timed(st, *s, [](const uint8_t *buf, size_t len) { return walk_floor(gsm, buf, len); });
 }
 
-// Clears COUNT tables at an offset of SHIFT bytes from a cache line.
-void bm_clear(benchmark::State &st, clear_fn clear, int count, size_t shift)
+#if VELK_BENCH_MNL
+// The peer on the set laid as netlink attributes: it must count the same
+// elements and hand back, for every tag, the value tlv_parse files.
+void bm_peer(benchmark::State &st, const set *s)
 {
-	struct alignas(64) {
-		unsigned char bytes[3 * sizeof(tlv_decoded) + 64];
-	} area;
-	unsigned char *p = area.bytes + shift;
+	set nl;
+	for (size_t k = 0; k < s->size(); k++) {
+		const message &m = (*s)[k];
+		nl.push_back(as_netlink(m));
+		tables tb;
+		mnl_table t;
+		tlv_parse(tb.t, gsm, m.bytes.data(), m.bytes.size(), 0, 0);
+		const message &a = nl.back();
+		const int rc = peer_mnl_parse(&t, a.bytes.data(), a.bytes.size());
+		bool same = rc == m.count;
+		for (unsigned tag = 0; same && tag < 256; tag++) {
+			size_t len = 0;
+			const uint8_t *v = peer_mnl_value(&t, static_cast<uint8_t>(tag), &len);
+			const tlv_p_entry &e = tb.t[0].lv[tag];
+			same = !v == !e.val &&
+			       (!v || (len == e.len && std::memcmp(v, e.val, len) == 0));
+		}
+		if (!same) {
+			fail(st, "the peer reads other elements than tlv_parse" +
+			                 at_message(k, s->size()));
+			return;
+		}
+	}
+	mnl_table t;
+	timed(st, nl,
+	      [&t](const uint8_t *buf, size_t len) { return peer_mnl_parse(&t, buf, len); });
+}
+#endif
+
+// Clears COUNT tables at a cache line.
+void bm_clear(benchmark::State &st, clear_fn clear, int count)
+{
+	tables tb;
+	unsigned char *p = reinterpret_cast<unsigned char *>(tb.t);
 	const size_t n = sizeof(tlv_decoded) * static_cast<size_t>(count);
-	std::memset(p, 0xa5, n);
+	tb.dirty();
 	clear(p, n);
 	for (size_t k = 0; k < n; k++) {
 		if (p[k]) {
@@ -252,68 +255,19 @@ void bm_clear(benchmark::State &st, clear_fn clear, int count, size_t shift)
 }
 
 // ------------------------------------------------------------------------
-// Encoders
+// Encoders and their floors
 
-// How an encode benchmark calls the encoder; ORDER and COUNT are the tag
-// list, which only the ordered encoders read.
-using encode_fn = int (*)(msgb *msg, const tlv_decoded *tp, const uint8_t *order, unsigned count);
-
-int lib_encode(msgb *msg, const tlv_decoded *tp, const uint8_t *, unsigned)
-{
-	return tlv_encode(msg, gsm, tp);
-}
-
-int lib_encode_ordered(msgb *msg, const tlv_decoded *tp, const uint8_t *order, unsigned count)
-{
-	return tlv_encode_ordered(msg, gsm, tp, order, count);
-}
-
-int lim_encode(msgb *msg, const tlv_decoded *tp, const uint8_t *, unsigned)
-{
-	return scan_encode(msg, gsm, tp);
-}
-
-int lim_encode_wide(msgb *msg, const tlv_decoded *tp, const uint8_t *, unsigned)
-{
-	return scan_encode_wide(msg, gsm, tp);
-}
-
-int lim_encode_ordered(msgb *msg, const tlv_decoded *tp, const uint8_t *order, unsigned count)
-{
-	return scan_encode_ordered(msg, gsm, tp, order, count);
-}
-
-// The elements of M (each tag once, of the kinds T, TV, FIXED and TLV) in
-// ascending order of tags: what tlv_encode must give for the table that M
-// parses to. Cut by hand from the bytes, not with the library. Empty when M
-// holds another kind or a tag twice.
+// The elements of M (each tag once) in ascending order of tags: what
+// tlv_encode must give for the table that M parses to. Empty when M holds a
+// tag twice.
 std::vector<uint8_t> sorted_elements(const message &m)
 {
 	std::vector<std::vector<uint8_t>> by_tag(256);
-	for (size_t at = 0; at < m.bytes.size();) {
-		const uint8_t tag = m.bytes[at];
-		size_t gross = 0;
-		switch (gsm->entry[tag].type) {
-		case TLV_TYPE_T:
-			gross = 1;
-			break;
-		case TLV_TYPE_TV:
-			gross = 2;
-			break;
-		case TLV_TYPE_FIXED:
-			gross = 1 + size_t{gsm->entry[tag].fixed_len};
-			break;
-		case TLV_TYPE_TLV:
-			gross = 2 + size_t{m.bytes[at + 1]};
-			break;
-		default:
+	for (const element &e : elements_of(m)) {
+		if (!by_tag[e.tag].empty())
 			return {};
-		}
-		if (!by_tag[tag].empty() || gross > m.bytes.size() - at)
-			return {};
-		by_tag[tag].assign(m.bytes.begin() + static_cast<ptrdiff_t>(at),
-		                   m.bytes.begin() + static_cast<ptrdiff_t>(at + gross));
-		at += gross;
+		const auto from = m.bytes.begin() + static_cast<ptrdiff_t>(e.at);
+		by_tag[e.tag].assign(from, from + static_cast<ptrdiff_t>(e.hdr + e.len));
 	}
 	std::vector<uint8_t> out;
 	for (const auto &e : by_tag)
@@ -321,45 +275,81 @@ std::vector<uint8_t> sorted_elements(const message &m)
 	return out;
 }
 
-// Encodes the table that message M parses to; EXPECT is what both the
-// library and the limit must append.
-template <encode_fn lib, encode_fn encode>
-void bm_encode(benchmark::State &st, const message *m, const std::vector<uint8_t> *order_list,
-               const std::vector<uint8_t> *expect)
+// What an encode benchmark times: ENCODE(msg, table) appends to MSG.
+enum class encoder { sorted, ordered, floor_scan, floor_copy };
+
+// Encodes the table that message M parses to with WHICH; EXPECT is what it
+// must append. ORDER is the tag list of the ordered encoder.
+void bm_encode(benchmark::State &st, encoder which, const message *m,
+               const std::vector<uint8_t> *order_list, const std::vector<uint8_t> *expect)
 {
 	const uint8_t *order = order_list->data();
 	const unsigned count = static_cast<unsigned>(order_list->size());
+	const uint8_t *bytes = expect->data();
+	const size_t n = expect->size();
 	tables tb;
 	if (expect->empty() ||
 	    tlv_parse(tb.t, gsm, m->bytes.data(), m->bytes.size(), 0, 0) != m->count) {
 		fail(st, "the input does not parse");
 		return;
 	}
+	const tlv_decoded *tp = tb.t;
 	msgb *msg = msgb_alloc(1024, "bench");
 	if (!msg) {
 		fail(st, "no message buffer");
 		return;
 	}
-	for (encode_fn f : {lib, encode}) {
-		msgb_reset(msg);
-		const int rc = f(msg, tb.t, order, count);
-		if (rc != static_cast<int>(expect->size()) || msgb_length(msg) != expect->size() ||
-		    std::memcmp(msgb_data(msg), expect->data(), expect->size()) != 0) {
-			fail(st, std::string(f == lib ? "the library" : "the limit") +
-			                 " encodes other bytes than expected (rc " +
-			                 std::to_string(rc) + ")");
-			msgb_free(msg);
-			return;
+	auto encode = [=]() {
+		switch (which) {
+		case encoder::sorted:
+			return tlv_encode(msg, gsm, tp);
+		case encoder::ordered:
+			return tlv_encode_ordered(msg, gsm, tp, order, count);
+		case encoder::floor_scan:
+			return encode_floor(msg, tp, bytes, n);
+		case encoder::floor_copy:
+			return copy_floor(msg, bytes, n);
 		}
+		return -1;
+	};
+	int present = 0;
+	for (const tlv_p_entry &s : tp->lv)
+		present += s.val != nullptr;
+	msgb_reset(msg);
+	const int rc = encode();
+	if (rc != static_cast<int>(n) || msgb_length(msg) != n ||
+	    std::memcmp(msgb_data(msg), bytes, n) != 0 || scan_floor(tp) != present) {
+		fail(st, "the encoder appends other bytes than expected (rc " + std::to_string(rc) +
+		                 "), or the scan floor misses slots");
+		msgb_free(msg);
+		return;
 	}
 
-	for (auto _ : st) {
-		msgb_reset(msg);
-		int rc = encode(msg, tb.t, order, count);
-		benchmark::DoNotOptimize(rc);
-		benchmark::ClobberMemory();
+	// Each case is its own loop, so that the timed loop calls the encoder
+	// directly.
+	auto loop = [&](auto f) {
+		for (auto _ : st) {
+			msgb_reset(msg);
+			int r = f();
+			benchmark::DoNotOptimize(r);
+			benchmark::ClobberMemory();
+		}
+	};
+	switch (which) {
+	case encoder::sorted:
+		loop([=] { return tlv_encode(msg, gsm, tp); });
+		break;
+	case encoder::ordered:
+		loop([=] { return tlv_encode_ordered(msg, gsm, tp, order, count); });
+		break;
+	case encoder::floor_scan:
+		loop([=] { return encode_floor(msg, tp, bytes, n); });
+		break;
+	case encoder::floor_copy:
+		loop([=] { return copy_floor(msg, bytes, n); });
+		break;
 	}
-	st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * expect->size()));
+	st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * n));
 	msgb_free(msg);
 }
 
@@ -416,36 +406,30 @@ void add(const std::string &name, auto fn)
 	benchmark::RegisterBenchmark(name.c_str(), fn);
 }
 
+// The parse benchmarks of one set: the library, the walk floor, the peer.
+void add_parse_set(const std::string &name, const set *s, bool parse2)
+{
+	add("tlv_parse/" + name, [s](benchmark::State &st) { bm_parse(st, s, 1); });
+	if (parse2)
+		add("tlv_parse2x3/" + name, [s](benchmark::State &st) { bm_parse(st, s, 3); });
+	add("floor_walk/" + name, [s](benchmark::State &st) { bm_walk(st, s); });
+#if VELK_BENCH_MNL
+	add("peer_mnl/" + name, [s](benchmark::State &st) { bm_peer(st, s); });
+#endif
+}
+
 void register_all()
 {
 	const inputs &x = in();
-	struct one {
-		const char *name;
-		const message *m;
-	};
-	const one ones[] = {{"i", &x.i}, {"ii", &x.ii}, {"iii", &x.iii}};
+	static const set i{x.i}, ii{x.ii}, iii{x.iii}, empty{message{}};
+	add_parse_set("i", &i, true);
+	add_parse_set("ii", &ii, true);
+	add_parse_set("iii", &iii, true);
+	add_parse_set("iv", &x.iv, true);
+	add_parse_set("empty", &empty, true);
 
-	for (const one &o : ones) {
-		add(std::string("tlv_parse/") + o.name,
-		    [m = o.m](benchmark::State &st) { bm_parse_one<lib_parse>(st, 1, m); });
-		add(std::string("limit_walk/") + o.name,
-		    [m = o.m](benchmark::State &st) { bm_parse_one<lim_parse>(st, 1, m); });
-	}
-	add("tlv_parse/iv",
-	    [](benchmark::State &st) { bm_parse_rotating<lib_parse>(st, 1, &in().iv); });
-	add("limit_walk/iv",
-	    [](benchmark::State &st) { bm_parse_rotating<lim_parse>(st, 1, &in().iv); });
-	add("tlv_parse/empty", [](benchmark::State &st) { bm_parse_empty<lib_parse>(st, 1); });
-
-	for (const one &o : {ones[1], ones[2]}) {
-		add(std::string("tlv_parse2x3/") + o.name,
-		    [m = o.m](benchmark::State &st) { bm_parse_one<lib_parse2>(st, 3, m); });
-		add(std::string("limit_walk2x3/") + o.name,
-		    [m = o.m](benchmark::State &st) { bm_parse_one<lim_parse2>(st, 3, m); });
-	}
-	add("tlv_parse2x3/empty", [](benchmark::State &st) { bm_parse_empty<lib_parse2>(st, 3); });
-
-	// The clears: the fastest stores the machine has, and the fallbacks.
+	// The clears: plain loops of the widest stores the machine has, and
+	// memset.
 	struct clear {
 		const char *name;
 		clear_fn fn;
@@ -458,16 +442,9 @@ void register_all()
 	clears.push_back({"memset", clear_memset});
 	for (const clear &c : clears) {
 		for (int count : {1, 3}) {
-			add("limit_clear" + std::to_string(count) + "/" + c.name,
-			    [fn = c.fn, count](benchmark::State &st) {
-				    bm_clear(st, fn, count, 0);
-			    });
+			add("floor_clear" + std::to_string(count) + "/" + c.name,
+			    [fn = c.fn, count](benchmark::State &st) { bm_clear(st, fn, count); });
 		}
-	}
-	if (have_avx2()) {
-		// Where a caller's table starts 16 bytes into a cache line.
-		add("limit_clear1/avx2_at16",
-		    [](benchmark::State &st) { bm_clear(st, clear_avx2, 1, 16); });
 	}
 
 	// Encoders, on (i) and (ii): what tlv_encode gives (ascending tags) and
@@ -491,38 +468,35 @@ void register_all()
 	for (const enc &e : encs) {
 		const std::string n = e.name;
 		add("tlv_encode/" + n, [e](benchmark::State &st) {
-			bm_encode<lib_encode, lib_encode>(st, e.m, e.order, e.sorted);
+			bm_encode(st, encoder::sorted, e.m, e.order, e.sorted);
 		});
-		add("limit_encode/" + n, [e](benchmark::State &st) {
-			bm_encode<lib_encode, lim_encode>(st, e.m, e.order, e.sorted);
-		});
-		add("limit_encode_wide/" + n, [e](benchmark::State &st) {
-			bm_encode<lib_encode, lim_encode_wide>(st, e.m, e.order, e.sorted);
+		add("floor_encode/" + n, [e](benchmark::State &st) {
+			bm_encode(st, encoder::floor_scan, e.m, e.order, e.sorted);
 		});
 		add("tlv_encode_ordered/" + n, [e](benchmark::State &st) {
-			bm_encode<lib_encode_ordered, lib_encode_ordered>(st, e.m, e.order,
-			                                                  e.ordered);
+			bm_encode(st, encoder::ordered, e.m, e.order, e.ordered);
 		});
-		add("limit_encode_ordered/" + n, [e](benchmark::State &st) {
-			bm_encode<lib_encode_ordered, lim_encode_ordered>(st, e.m, e.order,
-			                                                  e.ordered);
+		add("floor_copy/" + n, [e](benchmark::State &st) {
+			bm_encode(st, encoder::floor_copy, e.m, e.order, e.ordered);
 		});
 	}
 
 	add("shift/mixed_run", bm_shift);
 
-	// How the cost grows with the run: flat ns per byte once the clear is
-	// paid for. At every length the parses go through 64 KiB of distinct
-	// runs in turn (65536 / length of them), so that short runs are no
-	// easier to predict than long ones and all lengths read the same memory.
-	static std::deque<std::vector<message>> runs;
+	// How the cost grows with the run. At every length the parses go
+	// through 64 KiB of distinct runs in turn (65536 / length of them), so
+	// that short runs are no easier to predict than long ones and all
+	// lengths read the same memory.
+	static std::deque<set> runs;
 	for (size_t len = 16; len <= 65536; len *= 4) {
 		runs.push_back(mixed_runs(len, 65536 / len));
-		const std::vector<message> *set = &runs.back();
-		add("tlv_parse_run/" + std::to_string(len),
-		    [set](benchmark::State &st) { bm_parse_rotating<lib_parse>(st, 1, set); });
-		add("limit_walk_run/" + std::to_string(len),
-		    [set](benchmark::State &st) { bm_parse_rotating<lim_parse>(st, 1, set); });
+		const set *s = &runs.back();
+		const std::string n = std::to_string(len);
+		add("tlv_parse_run/" + n, [s](benchmark::State &st) { bm_parse(st, s, 1); });
+		add("floor_walk_run/" + n, [s](benchmark::State &st) { bm_walk(st, s); });
+#if VELK_BENCH_MNL
+		add("peer_mnl_run/" + n, [s](benchmark::State &st) { bm_peer(st, s); });
+#endif
 	}
 }
 
@@ -548,6 +522,12 @@ int main(int argc, char **argv)
 	benchmark::AddCustomContext("velk_compiler", compiler());
 	benchmark::AddCustomContext("velk_build_type", VELK_BENCH_BUILD);
 	benchmark::AddCustomContext("velk_avx2", have_avx2() ? "yes" : "no");
+#if VELK_BENCH_MNL
+	benchmark::AddCustomContext("velk_peer", "libmnl");
+#else
+	benchmark::AddCustomContext("velk_peer", "none (built without libmnl)");
+	std::fprintf(stderr, "velk_bench: built without libmnl: no peer figures\n");
+#endif
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
 	return setup_failed ? 1 : 0;

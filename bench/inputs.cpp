@@ -164,6 +164,43 @@ void fill(message &m, const tag_pool &pool, rng &r, size_t len)
 
 } // namespace
 
+std::vector<element> elements_of(const message &m)
+{
+	const tlv_def *def = gsm0808_att_tlvdef();
+	std::vector<element> out;
+	const std::vector<uint8_t> &b = m.bytes;
+	for (size_t at = 0; at < b.size();) {
+		const tlv_def_entry &e = def->entry[b[at]];
+		const size_t left = b.size() - at;
+		size_t hdr = 1, len = 0;
+		switch (e.type) {
+		case TLV_TYPE_T:
+			break;
+		case TLV_TYPE_TV:
+			len = 1;
+			break;
+		case TLV_TYPE_FIXED:
+			len = e.fixed_len;
+			break;
+		case TLV_TYPE_TLV:
+			hdr = 2;
+			len = left >= 2 ? b[at + 1] : left;
+			break;
+		case TLV_TYPE_TL16V:
+			hdr = 3;
+			len = left >= 3 ? size_t{b[at + 1]} << 8 | b[at + 2] : left;
+			break;
+		default:
+			__builtin_trap(); // a kind the inputs are not laid with
+		}
+		if (hdr + len > left)
+			__builtin_trap(); // a cut element
+		out.push_back({b[at], at, hdr, len});
+		at += hdr + len;
+	}
+	return out;
+}
+
 message gsm_sequence()
 {
 	static const uint8_t bytes[] = {0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b,

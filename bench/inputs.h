@@ -19,6 +19,21 @@ struct message {
 	int count = 0;
 };
 
+/* One element of a message: its tag, where it starts, its header and value
+ * lengths. */
+struct element {
+	uint8_t tag;
+	size_t at;
+	size_t hdr;
+	size_t len;
+};
+
+/* The elements of M in wire order, cut by hand with the GSM 08.08 table (not
+ * with the library), for the kinds the inputs are laid with: T, TV, FIXED,
+ * TLV and TL16V. Stops the program on any other kind or a cut element: the
+ * inputs are built here and must be sound. */
+std::vector<element> elements_of(const message &m);
+
 /* (i) The 26 bytes 17 14 06 .. 40 42: a 20-byte TLV and two TVs. */
 message gsm_sequence();
 

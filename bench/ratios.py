@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: Apache-2.0
+<<<<<<< HEAD
 """Run the benchmark binary and print each figure beside its limit.
+=======
+"""Run the benchmark binary and print each goal with its verdict.
+>>>>>>> a8b477d (Bench: floors that share nothing with the codec, the libmnl peer, goals with verdicts; the limit copies of the parser and encoder removed)
 
-Every figure of the codec is read as a ratio to a limit measured in the same
-run (bench/limits.h): the medians of --repetitions repetitions, run in random
-interleaving so that a slow spell of a noisy machine hits all benchmarks
-alike. Prints one table: figure, limit, ratio, target, PASS/FAIL; then the
-figures that have no target (clear variants, shift functions, the run-length
-family).
+Every figure of the codec is read as a ratio to a floor measured in the same
+run (bench/floors.h), or to the libmnl peer: the medians of --repetitions
+repetitions, run in random interleaving so that a slow spell of a noisy
+machine hits all benchmarks alike. Prints one table: figure, what it is
+measured against, ratio, goal, PASS/FAIL (n/a where a benchmark is not
+built); then figures without a goal, and the run-length family with its
+linearity goal.
 
-Exit status: 0 whatever the verdicts, unless --strict (then 1 when a target
-fails); 2 when the benchmark does not run or a benchmark reports an error
+Exit status: 0 whatever the verdicts, unless --strict (then 1 when a goal is
+missed); 2 when the benchmark does not run or a benchmark reports an error
 (a setup check failed, so its figures mean nothing).
 
   python3 bench/ratios.py --bench build/bench/velk_bench
@@ -25,44 +30,57 @@ import statistics
 import subprocess
 import sys
 
-# figure, its limit, target ratio (figure / limit must not exceed it).
-TARGETS = [
-    ("tlv_parse/i", "limit_walk/i", 1.15),
-    ("tlv_parse/ii", "limit_walk/ii", 1.25),
-    ("tlv_parse/iii", "limit_walk/iii", 1.30),
-    ("tlv_parse/iv", "limit_walk/iv", 1.30),
-    ("tlv_parse2x3/ii", "limit_walk2x3/ii", 1.25),
-    ("tlv_parse2x3/iii", "limit_walk2x3/iii", 1.25),
-    ("tlv_encode/i", "limit_encode/i", 1.50),
-    ("tlv_encode/ii", "limit_encode/ii", 1.50),
-    ("tlv_encode_ordered/i", "limit_encode_ordered/i", 1.50),
-    ("tlv_encode_ordered/ii", "limit_encode_ordered/ii", 1.50),
-]
+# The sets every parser goal holds on (bench/bench_tlv.cpp).
+PARSE_SETS = ["i", "ii", "iii", "iv", "bssmap", "empty"]
 
-# The clear of the tables (what is left of a parse of an empty run) against
-# the 32-byte-store floor; a target only where the machine has AVX2.
-CLEAR_TARGETS = [
-    ("tlv_parse/empty", "limit_clear1/avx2", 1.10),
-    ("tlv_parse2x3/empty", "limit_clear3/avx2", 1.10),
-]
+# The goals. Each compares FIG (a benchmark) with REF (a sum of benchmarks)
+# as FIG / REF; "<=" goals bound that ratio from above, ">=" goals from
+# below. CLEAR1 and CLEAR3 stand for the clear floor of one and of three
+# tables: the fastest of the floor_clear benchmarks.
+def goals():
+    out = []
+    for s in PARSE_SETS:
+        out.append(("tlv_parse/" + s, ["CLEAR1", "floor_walk/" + s], "<=", 1.15,
+                    "tlv_parse within 1.15x of the parse limit"))
+    for s in PARSE_SETS:
+        out.append(("tlv_parse2x3/" + s, ["CLEAR3", "floor_walk/" + s], "<=", 1.15,
+                    "tlv_parse2 (3 tables) within 1.15x of the parse limit"))
+    for s in PARSE_SETS:
+        out.append(("tlv_cursor/" + s, ["floor_walk/" + s], "<=", 1.25,
+                    "the cursor over a whole message within 1.25x of the walk floor"))
+    out.append(("tlv_parse/i", ["tlv_cursor/i"], ">=", 4.0,
+                "the cursor >= 4x faster than tlv_parse on the 26-byte message"))
+    out.append(("msg_parse_check/bssmap", ["tlv_parse/bssmap_run"], "<=", 1.30,
+                "parse + check of a BSSMAP message within 1.3x of tlv_parse"))
+    for s in ["i", "ii", "bssmap"]:
+        out.append(("tlv_encode/" + s, ["floor_encode/" + s], "<=", 1.50,
+                    "tlv_encode within 1.5x of the encode floor"))
+    for s in ["i", "ii", "bssmap"]:
+        out.append(("tlv_encode_ordered/" + s, ["floor_copy/" + s], "<=", 1.50,
+                    "tlv_encode_ordered within 1.5x of the copy floor (no scan)"))
+    out.append(("msg_encode/bssmap", ["floor_encode/bssmap"], "<=", 1.50,
+                "the message encoder within 1.5x of the encode floor"))
+    out.append(("peer_mnl/ii", ["tlv_parse/ii"], ">=", 1.80,
+                "ahead of libmnl by >= 1.8x on the 150-byte set (ii, 137 bytes)"))
+    out.append(("peer_mnl/iii", ["tlv_parse/iii"], ">=", 2.50,
+                "ahead of libmnl by >= 2.5x on the 256-element set (iii)"))
+    return out
 
-# Figures without a target, each against a reference: what the fallbacks
-# and a wider encoder scan would give.
+
+# Figures without a goal, each against a reference.
 INFO = [
-    ("limit_clear1/memset", "limit_clear1/avx2"),
-    ("limit_clear1/sse2", "limit_clear1/avx2"),
-    ("limit_clear1/avx2_at16", "limit_clear1/avx2"),
-    ("limit_clear3/memset", "limit_clear3/avx2"),
-    ("limit_clear3/sse2", "limit_clear3/avx2"),
-    ("limit_encode_wide/i", "limit_encode/i"),
-    ("limit_encode_wide/ii", "limit_encode/ii"),
+    ("floor_clear1/memset", ["floor_clear1/avx2"]),
+    ("floor_clear1/sse2", ["floor_clear1/avx2"]),
+    ("floor_clear3/memset", ["floor_clear3/avx2"]),
+    ("floor_clear3/sse2", ["floor_clear3/avx2"]),
     ("shift/mixed_run", None),
 ]
 
 RUN_LENGTHS = [16, 64, 256, 1024, 4096, 16384, 65536]
-# The run-length family is linear when the cost of each further byte, from
-# 1 KiB on, stays within this factor from one length to the next.
-FLAT_SPREAD = 1.25
+# The run-length family is linear when every length's time lies within this
+# fraction of the straight line a + b * length fitted to all of them (least
+# squares on relative errors).
+LINEAR_TOL = 0.15
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -116,8 +134,39 @@ def medians(data, metric):
     return out, errors
 
 
-def verdict(ratio, target):
-    return "PASS" if ratio <= target else "FAIL"
+def verdict(ratio, op, target):
+    ok = ratio <= target if op == "<=" else ratio >= target
+    return "PASS" if ok else "FAIL"
+
+
+def value(t, name):
+    """The median of NAME, or of the clear floor (CLEAR1, CLEAR3): the
+    fastest floor_clear benchmark of one or three tables."""
+    if name in ("CLEAR1", "CLEAR3"):
+        pre = "floor_clear%s/" % name[-1]
+        cands = [(v, n) for n, v in t.items() if n.startswith(pre)]
+        if not cands:
+            return None, name
+        v, n = min(cands)
+        return v, n
+    return t.get(name), name
+
+
+def linear_fit(points):
+    """a, b of t = a + b * n by least squares on relative errors."""
+    # Minimise sum(((t - a - b n) / t)^2): weighted least squares, w = 1/t^2.
+    sw = swn = swnn = swt = swnt = 0.0
+    for n, v in points:
+        w = 1.0 / (v * v)
+        sw += w
+        swn += w * n
+        swnn += w * n * n
+        swt += w * v
+        swnt += w * n * v
+    det = sw * swnn - swn * swn
+    b = (sw * swnt - swn * swt) / det
+    a = (swt - b * swn) / sw
+    return a, b
 
 
 def main():
@@ -171,9 +220,9 @@ def main():
     print("machine:   %s, %s CPUs%s" % (cpu_model(), ctx.get("num_cpus", "?"),
                                          ", pinned to CPU %d" % args.cpu
                                          if args.cpu is not None else ""))
-    print("build:     %s, %s; AVX2 %s" % (ctx.get("velk_compiler", "?"),
-                                          ctx.get("velk_build_type", "?"),
-                                          "yes" if avx2 else "no"))
+    print("build:     %s, %s; AVX2 %s; peer %s" % (
+        ctx.get("velk_compiler", "?"), ctx.get("velk_build_type", "?"),
+        "yes" if avx2 else "no", ctx.get("velk_peer", "?")))
     print("method:    median %s of %d repetitions x %g s, random interleaving, %d run(s)"
           % (args.metric, args.repetitions, args.min_time, len(runs)))
     if ctx.get("velk_build_type", "").lower() in ("debug", ""):
@@ -181,65 +230,72 @@ def main():
     print()
 
     failed = 0
-    rows = [("figure", "ns", "limit", "ns", "ratio", "target", "")]
-
-    def row(fig, lim, target):
-        nonlocal failed
-        if fig not in t or lim not in t:
-            return
-        r = t[fig] / t[lim]
-        v = verdict(r, target) if target else "-"
+    missing = 0
+    rows = [("figure", "ns", "against", "ns", "ratio", "goal", "")]
+    for fig, refs, op, target, _ in goals():
+        fv = t.get(fig)
+        parts = [value(t, r) for r in refs]
+        if fv is None or any(v is None for v, _ in parts):
+            if not args.filter:
+                rows.append((fig, "-", " + ".join(n for _, n in parts), "-", "-",
+                             "%s %.2f" % (op, target), "n/a"))
+                missing += 1
+            continue
+        rv = sum(v for v, _ in parts)
+        r = fv / rv
+        v = verdict(r, op, target)
         if v == "FAIL":
             failed += 1
-        rows.append((fig, "%.1f" % t[fig], lim, "%.1f" % t[lim], "%.3f" % r,
-                     "<= %.2f" % target if target else "", v))
-
-    for fig, lim, target in TARGETS:
-        row(fig, lim, target)
-    for fig, lim, target in CLEAR_TARGETS:
-        if avx2:
-            row(fig, lim, target)
-        else:
-            row(fig, lim.replace("avx2", "memset"), None)
-    for fig, ref in INFO:
-        if fig in t and ref is None:
+        rows.append((fig, "%.1f" % fv, " + ".join(n for _, n in parts), "%.1f" % rv,
+                     "%.3f" % r, "%s %.2f" % (op, target), v))
+    for fig, refs in INFO:
+        if fig not in t:
+            continue
+        if refs is None:
             rows.append((fig, "%.1f" % t[fig], "", "", "", "", ""))
-        elif ref:
-            row(fig, ref, None)
+        elif all(r in t for r in refs):
+            rv = sum(t[r] for r in refs)
+            rows.append((fig, "%.1f" % t[fig], " + ".join(refs), "%.1f" % rv,
+                         "%.3f" % (t[fig] / rv), "", "-"))
 
     widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
     for r in rows:
         print("  ".join(c.ljust(w) if i in (0, 2) else c.rjust(w)
                         for i, (c, w) in enumerate(zip(r, widths))).rstrip())
 
-    # The run-length family: ns per byte, the cost of each further byte, and
-    # the ratio to the bare walk at the same length.
-    fam = [(n, t.get("tlv_parse_run/%d" % n), t.get("limit_walk_run/%d" % n))
-           for n in RUN_LENGTHS]
+    # The run-length family: the codec, the floors and the peer at each
+    # length, and whether the codec's cost is a straight line in the length.
+    fam = [(n, t.get("tlv_parse_run/%d" % n)) for n in RUN_LENGTHS]
     fam = [f for f in fam if f[1] is not None]
-    if fam:
+    if len(fam) >= 3:
+        clear1, _ = value(t, "CLEAR1")
+        a, b = linear_fit(fam)
         print()
-        print("run length  tlv_parse ns  ns/byte  further ns/byte  limit ns  ratio")
-        slopes = []
-        prev = None
-        for n, lib, lim in fam:
-            slope = ""
-            if prev:
-                s = (lib - prev[1]) / (n - prev[0])
-                slope = "%.3f" % s
-                if n > 1024:
-                    slopes.append(s)
-            ratio = "%.3f" % (lib / lim) if lim else ""
-            print("%10d  %12.1f  %7.3f  %15s  %8s  %5s" % (
-                n, lib, lib / n, slope, "%.1f" % lim if lim else "", ratio))
-            prev = (n, lib)
-        if len(slopes) >= 2 and min(slopes) > 0:
-            spread = max(slopes) / min(slopes)
-            v = verdict(spread, FLAT_SPREAD)
-            if v == "FAIL":
-                failed += 1
-            print("linear from 1 KiB on: further ns/byte within %.2fx (target <= %.2fx)  %s"
-                  % (spread, FLAT_SPREAD, v))
+        print("run length  tlv_parse ns  ns/byte  fit ns  off fit  walk floor  "
+              "parse limit  ratio  cursor ns  libmnl ns")
+        worst = 0.0
+        for n, lib in fam:
+            fit = a + b * n
+            off = lib / fit - 1.0
+            worst = max(worst, abs(off))
+            walk = t.get("floor_walk_run/%d" % n)
+            limit = walk + clear1 if walk is not None and clear1 is not None else None
+            cur = t.get("tlv_cursor_run/%d" % n)
+            peer = t.get("peer_mnl_run/%d" % n)
+            print("%10d  %12.1f  %7.3f  %6.1f  %+6.1f%%  %10s  %11s  %5s  %9s  %9s" % (
+                n, lib, lib / n, fit, 100 * off,
+                "%.1f" % walk if walk is not None else "-",
+                "%.1f" % limit if limit else "-",
+                "%.3f" % (lib / limit) if limit else "-",
+                "%.1f" % cur if cur is not None else "-",
+                "%.1f" % peer if peer is not None else "-"))
+        ok = worst <= LINEAR_TOL and len(fam) == len(RUN_LENGTHS)
+        if not ok:
+            failed += 1
+        print("linear from %d B to %d B: %.1f ns + %.3f ns/byte, every length within "
+              "%.1f%% of it (goal <= %.0f%%)  %s"
+              % (fam[0][0], fam[-1][0], a, b, 100 * worst, 100 * LINEAR_TOL,
+                 "PASS" if ok else "FAIL"))
 
     if errors:
         print()
@@ -247,7 +303,12 @@ def main():
             print("ERROR %s: %s" % (name, msg))
         return 2
     print()
-    print("%d target(s) failed" % failed if failed else "all targets hold")
+    if failed:
+        print("%d goal(s) missed" % failed)
+    else:
+        print("all goals hold")
+    if missing:
+        print("%d goal(s) not measured (n/a: a benchmark not built or filtered out)" % missing)
     return 1 if args.strict and failed else 0
 
 
