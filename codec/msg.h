@@ -85,6 +85,10 @@ struct tlv_msg_repeat {
 struct tlv_msg {
 	uint8_t type;
 	const struct tlv_msg_def *def;
+	/* the element table the run was read with (set by the parse, which
+	 * tlv_msg_check needs to find the offsets of unexpected elements);
+	 * null in a message built to be encoded */
+	const struct tlv_def *ie_table;
 	const uint8_t *data; /* the message: header and element run */
 	size_t len;
 	size_t ies_offset; /* where the element run starts in DATA */

@@ -20,6 +20,10 @@ extern "C" const char *velk_tlvp_strerror(int rc)
 		return "value cannot be encoded in its layout";
 	case VELK_TLVP_ERR_INVALID_ARG:
 		return "invalid argument";
+	case VELK_TLVP_ERR_BAD_HEADER:
+		return "malformed message header";
+	case VELK_TLVP_ERR_UNKNOWN_MSG:
+		return "message type without definition";
 	default:
 		return "unknown error";
 	}

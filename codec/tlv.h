@@ -364,7 +364,12 @@ struct tlv_cursor {
 	/* TLV_TYPE_NONE (as tlv_cursor_init sets it): an undefined tag is an
 	 * error. Another kind (set by the caller, for a protocol in which
 	 * every element carries a length, such as TLV_TYPE_TvLV): an undefined
-	 * tag is read in that layout and reported with UNKNOWN set. */
+	 * tag is read in that layout and reported with UNKNOWN set. "Undefined"
+	 * is what tlv_parse rejects with VELK_TLVP_ERR_UNKNOWN_TAG, so a byte
+	 * that SINGLE_TV precedence makes an element stays one. Only the
+	 * layouts that need no table entry serve: T, TV, TLV, TL16V, TvLV and
+	 * vTvLV_GAN; any other value (FIXED, SINGLE_TV, LV, out of range)
+	 * counts as TLV_TYPE_NONE. */
 	enum tlv_kind unknown_as;
 };
 
@@ -405,9 +410,11 @@ VELK_EXPORT int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *de
  * VELK_TLVP_ERR_UNKNOWN_TAG). On an error the cursor does not move, so POS
  * is the offset of the element that broke, and *EL describes that element
  * as far as it can be read: TAG (the byte at the cursor, or the lead tag),
- * KIND (TLV_TYPE_NONE for an undefined tag), OFFSET, with HDR_LEN and LEN 0
- * and VAL null; every further call returns the same error. Null CUR or EL
- * gives VELK_TLVP_ERR_INVALID_ARG and changes nothing.
+ * KIND (TLV_TYPE_NONE for an undefined tag; the layout it was read in
+ * otherwise, UNKNOWN_AS with UNKNOWN set for an undefined tag read so),
+ * OFFSET, with HDR_LEN and LEN 0 and VAL null; every further call returns
+ * the same error. Null CUR or EL gives VELK_TLVP_ERR_INVALID_ARG and
+ * changes nothing.
  */
 VELK_EXPORT int tlv_next(struct tlv_cursor *cur, struct tlv_element *el);
 

@@ -15,7 +15,8 @@ TEST(Strerror, EveryCode)
 {
 	const int codes[] = {VELK_TLVP_ERR_OFS_BEYOND_BUFFER, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER,
 	                     VELK_TLVP_ERR_UNKNOWN_TAG,       VELK_TLVP_ERR_NO_ROOM,
-	                     VELK_TLVP_ERR_UNENCODABLE,       VELK_TLVP_ERR_INVALID_ARG};
+	                     VELK_TLVP_ERR_UNENCODABLE,       VELK_TLVP_ERR_INVALID_ARG,
+	                     VELK_TLVP_ERR_BAD_HEADER,        VELK_TLVP_ERR_UNKNOWN_MSG};
 	std::set<std::string> texts = {"success", "unknown error"};
 	for (int rc : codes) {
 		const char *s = velk_tlvp_strerror(rc);
@@ -25,7 +26,7 @@ TEST(Strerror, EveryCode)
 	}
 	for (int rc : {0, 1, INT_MAX})
 		EXPECT_STREQ(velk_tlvp_strerror(rc), "success");
-	for (int rc : {-7, -100, INT_MIN})
+	for (int rc : {-9, -100, INT_MIN})
 		EXPECT_STREQ(velk_tlvp_strerror(rc), "unknown error");
 }
 

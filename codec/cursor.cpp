@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: Apache-2.0
+// The wire-order cursor: tlv_cursor_init, tlv_next, tlv_kind_name.
+
+#include <cstdint>
+
+#include "codec/cursor_internal.h"
+#include "codec/tlv.h"
+#include "codec/tlv_internal.h"
+
+int velk::cursor_lead(tlv_cursor *cur, tlv_element *el)
+{
+	const size_t pos = cur->pos;
+	const uint8_t tag = cur->lead[cur->lead_pos];
+	// POS never passes LEN through tlv_next; a caller who moved it there
+	// finds the run ended.
+	if (pos > cur->len || !hdr_fits(cur->len - pos, 1))
+		return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, TLV_TYPE_LV, pos, 0);
+	const size_t left = cur->len - pos;
+	const uint8_t *p = cur->buf + pos;
+	const size_t len = p[0];
+	if (int rc = fit(left, 1, len))
+		return cursor_fault(el, rc, tag, TLV_TYPE_LV, pos, 0);
+	cursor_found(el, tag, TLV_TYPE_LV, pos, 1, len, p + 1, 0);
+	cur->pos = pos + 1 + len;
+	cur->lead_pos++;
+	return 1;
+}
+
+extern "C" int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *def,
+                               const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
+                               uint8_t lead_lv_tag2)
+{
+	if (!cur)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const bool bad = !def || (!buf && buf_len);
+	cur->def = def;
+	cur->buf = bad ? nullptr : buf;
+	cur->len = bad ? 0 : buf_len;
+	cur->pos = 0;
+	// As for tlv_parse: the second lead tag counts only behind a first.
+	cur->lead[0] = bad ? 0 : lead_lv_tag;
+	cur->lead[1] = bad || !lead_lv_tag ? 0 : lead_lv_tag2;
+	cur->lead_pos = 0;
+	cur->unknown_as = TLV_TYPE_NONE;
+	return bad ? VELK_TLVP_ERR_INVALID_ARG : 0;
+}
+
+extern "C" int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
+{
+	if (!cur || !el)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	// A cursor that failed tlv_cursor_init has an empty run and no table.
+	if (!cur->def)
+		return 0;
+	return velk::cursor_step(cur, el);
+}
+
+extern "C" const char *tlv_kind_name(enum tlv_kind kind)
+{
+	switch (velk::kind_of_value(kind)) {
+	case TLV_TYPE_NONE:
+		return "NONE";
+	case TLV_TYPE_FIXED:
+		return "FIXED";
+	case TLV_TYPE_T:
+		return "T";
+	case TLV_TYPE_TV:
+		return "TV";
+	case TLV_TYPE_TLV:
+		return "TLV";
+	case TLV_TYPE_TL16V:
+		return "TL16V";
+	case TLV_TYPE_TvLV:
+		return "TvLV";
+	case TLV_TYPE_SINGLE_TV:
+		return "SINGLE_TV";
+	case TLV_TYPE_vTvLV_GAN:
+		return "vTvLV_GAN";
+	case TLV_TYPE_LV:
+		return "LV";
+	default:
+		return "?";
+	}
+}

@@ -1,0 +1,187 @@
+/* SPDX-License-Identifier: Apache-2.0 */
+/*
+ * Internal to libvelkgsm: one step of the wire-order cursor, inline, so that
+ * the message parser walks a run without a call per element (tlv_next, being
+ * exported, is reached through the PLT from inside the library).
+ */
+#ifndef VELK_CODEC_CURSOR_INTERNAL_H
+#define VELK_CODEC_CURSOR_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "codec/tlv.h"
+#include "codec/tlv_internal.h"
+
+namespace velk {
+
+/* The layouts an undefined tag can be read in (tlv_cursor.unknown_as): the
+ * kinds whose element length the bytes themselves give. */
+constexpr bool unknown_layout(unsigned k)
+{
+	return k == TLV_TYPE_T || k == TLV_TYPE_TV || k == TLV_TYPE_TLV || k == TLV_TYPE_TL16V ||
+	       k == TLV_TYPE_TvLV || k == TLV_TYPE_vTvLV_GAN;
+}
+
+/* The kind K as a plain number: the caller may have stored a value outside
+ * enum tlv_kind, which must not be loaded as the enum (see kind_of). */
+inline unsigned kind_of_value(const tlv_kind &k)
+{
+	unsigned n;
+	std::memcpy(&n, &k, sizeof(n));
+	return n;
+}
+
+/* The element that broke: what tlv_next reports with an error. */
+inline int cursor_fault(tlv_element *el, int rc, uint8_t tag, unsigned kind, size_t offset,
+                        uint8_t unknown)
+{
+	el->tag = tag;
+	el->kind = static_cast<tlv_kind>(kind);
+	el->offset = offset;
+	el->hdr_len = 0;
+	el->len = 0;
+	el->val = nullptr;
+	el->unknown = unknown;
+	return rc;
+}
+
+inline void cursor_found(tlv_element *el, uint8_t tag, unsigned kind, size_t offset, size_t hdr,
+                         size_t len, const uint8_t *val, uint8_t unknown)
+{
+	el->tag = tag;
+	el->kind = static_cast<tlv_kind>(kind);
+	el->offset = offset;
+	el->hdr_len = static_cast<uint8_t>(hdr);
+	el->len = static_cast<uint16_t>(len);
+	el->val = val;
+	el->unknown = unknown;
+}
+
+/* A leading LV element (tagless): out of line, it is met once per run. */
+int cursor_lead(tlv_cursor *cur, tlv_element *el);
+
+/*
+ * cursor_step - tlv_next without the argument checks: CUR and EL are not
+ * null and CUR was set up by tlv_cursor_init. Every length is at most 65535
+ * (TL16V), so it fits the element's 16-bit len.
+ *
+ * The tests follow the parser's: TLV and TV on their own before the switch,
+ * the header bound where a length byte is read, the value bound once.
+ */
+[[gnu::always_inline]] inline int cursor_step(tlv_cursor *cur, tlv_element *el)
+{
+	if (cur->lead_pos < 2 && cur->lead[cur->lead_pos]) [[unlikely]]
+		return cursor_lead(cur, el);
+
+	const size_t pos = cur->pos;
+	if (pos >= cur->len)
+		return 0;
+	const size_t left = cur->len - pos;
+	const uint8_t *p = cur->buf + pos;
+	const uint8_t tag = p[0];
+	const tlv_def_entry &e = cur->def->entry[tag];
+	unsigned kind = kind_of(e);
+	uint8_t unknown = 0;
+	size_t hdr, len;
+
+	if (kind == TLV_TYPE_TLV) [[likely]] {
+		if (!hdr_fits(left, 2))
+			return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind, pos, 0);
+		hdr = 2;
+		len = p[1];
+	} else if (kind == TLV_TYPE_TV) [[likely]] {
+		hdr = 1;
+		len = 1;
+	} else {
+		if (kind == TLV_TYPE_NONE || kind == TLV_TYPE_SINGLE_TV ||
+		    kind > TLV_TYPE_vTvLV_GAN) {
+			// No definition of its own: a single-byte element if the
+			// entry of its upper four bits says so, else read in the
+			// layout for undefined tags, if the cursor has one.
+			if (kind_of(cur->def->entry[tag >> 4]) == TLV_TYPE_SINGLE_TV) {
+				cursor_found(el, static_cast<uint8_t>(tag >> 4), TLV_TYPE_SINGLE_TV,
+				             pos, 0, 1, p, 0);
+				cur->pos = pos + 1;
+				return 1;
+			}
+			kind = kind_of_value(cur->unknown_as);
+			if (!unknown_layout(kind))
+				return cursor_fault(el, VELK_TLVP_ERR_UNKNOWN_TAG, tag,
+				                    TLV_TYPE_NONE, pos, 0);
+			unknown = 1;
+		}
+		switch (kind) {
+		case TLV_TYPE_T:
+			cursor_found(el, tag, kind, pos, 0, 0, p, unknown);
+			cur->pos = pos + 1;
+			return 1;
+		case TLV_TYPE_TV:
+			hdr = 1;
+			len = 1;
+			break;
+		case TLV_TYPE_FIXED:
+			hdr = 1;
+			len = e.fixed_len;
+			break;
+		case TLV_TYPE_TLV:
+			if (!hdr_fits(left, 2))
+				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
+				                    pos, unknown);
+			hdr = 2;
+			len = p[1];
+			break;
+		case TLV_TYPE_TL16V:
+			if (!hdr_fits(left, 3))
+				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
+				                    pos, unknown);
+			hdr = 3;
+			len = static_cast<size_t>(p[1]) << 8 | p[2];
+			break;
+		case TLV_TYPE_TvLV:
+			// Bit 7 set: one length byte; clear: two, high byte first.
+			if (!hdr_fits(left, 2))
+				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
+				                    pos, unknown);
+			if (p[1] & 0x80) {
+				hdr = 2;
+				len = p[1] & 0x7f;
+			} else {
+				if (!hdr_fits(left, 3))
+					return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
+					                    tag, kind, pos, unknown);
+				hdr = 3;
+				len = static_cast<size_t>(p[1]) << 8 | p[2];
+			}
+			break;
+		default: // TLV_TYPE_vTvLV_GAN, the only kind left
+			// Bit 7 clear: one length byte; set: 15 bits over two bytes.
+			if (!hdr_fits(left, 2))
+				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
+				                    pos, unknown);
+			if (!(p[1] & 0x80)) {
+				hdr = 2;
+				len = p[1];
+			} else {
+				if (!hdr_fits(left, 3))
+					return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
+					                    tag, kind, pos, unknown);
+				hdr = 3;
+				len = static_cast<size_t>(p[1] & 0x7f) << 8 | p[2];
+			}
+			break;
+		}
+	}
+
+	if (!value_fits(left, hdr, len))
+		return cursor_fault(el, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, tag, kind, pos,
+		                    unknown);
+	cursor_found(el, tag, kind, pos, hdr, len, p + hdr, unknown);
+	cur->pos = pos + hdr + len;
+	return 1;
+}
+
+} // namespace velk
+
+#endif /* VELK_CODEC_CURSOR_INTERNAL_H */

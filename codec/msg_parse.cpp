@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: Apache-2.0
+// tlv_msg_parse_run: one walk of the cursor over a message's element run,
+// first occurrences filed in the decoded table, later ones kept in order.
+
+#include <climits>
+#include <cstdint>
+
+#include "codec/cursor_internal.h"
+#include "codec/msg.h"
+#include "codec/tlv_internal.h"
+
+extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
+                                 const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
+                                 size_t len, size_t ies_offset)
+{
+	if (!m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	// One clear empties the decoded table, the repeats and every field.
+	velk::clear_tables(m, sizeof(*m));
+	if (!def || (!data && len) || ies_offset > len)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	m->type = type;
+	m->def = mdef;
+	m->ie_table = def;
+	m->data = data;
+	m->len = len;
+	m->ies_offset = ies_offset;
+
+	tlv_cursor cur;
+	cur.def = def;
+	cur.buf = data + ies_offset; // null + 0 for an empty message without buffer
+	cur.len = len - ies_offset;
+	cur.pos = 0;
+	cur.lead[0] = cur.lead[1] = 0;
+	cur.lead_pos = 0;
+	cur.unknown_as = TLV_TYPE_NONE;
+
+	size_t n = 0;
+	tlv_element el;
+	int rc;
+	while ((rc = velk::cursor_step(&cur, &el)) == 1) {
+		tlv_p_entry &slot = m->ies.lv[el.tag];
+		// A filed slot's val is never null (see tlv_p_entry), so the slot
+		// tells whether the tag was met before.
+		if (!slot.val) {
+			slot.val = el.val;
+			slot.len = el.len;
+		} else {
+			if (m->repeat_count < TLV_MSG_MAX_REPEATS) {
+				tlv_msg_repeat &r = m->repeat[m->repeat_count];
+				r.tag = el.tag;
+				r.len = el.len;
+				r.val = el.val;
+				r.offset = ies_offset + el.offset;
+			}
+			// At most one repeat per byte of the run: no wrap.
+			if (m->repeat_count < UINT_MAX)
+				m->repeat_count++;
+		}
+		n++;
+	}
+	// Only a run longer than INT_MAX bytes can hold more elements than the
+	// result can count.
+	if (n > INT_MAX)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	m->ie_count = static_cast<int>(n);
+	if (rc < 0) {
+		m->err_offset = ies_offset + el.offset;
+		m->err_tag = el.tag;
+		return rc;
+	}
+	return m->ie_count;
+}
