@@ -8,7 +8,8 @@
 #
 #   P/LIBDIR/libvelkcore.so.0.1.0, .so.0, .so    (or libvelkcore.a, static build)
 #   P/LIBDIR/libvelkgsm.so.0.1.0, .so.0, .so     (or libvelkgsm.a)
-#   P/include/velk/{core,codec,gsm}/*.h public headers
+#   P/include/velk/{core,codec,gsm}/*.h public headers (and gsm/*.def, the
+#                                                rows gsm/*.h include)
 #   P/LIBDIR/cmake/velk/velkConfig*.cmake, velkTargets*.cmake
 #   P/LIBDIR/pkgconfig/velkcore.pc, velkgsm.pc
 #   P/BINDIR/tlv_test                            the check program
@@ -89,7 +90,7 @@ install(FILES ${VELK_CORE_PUBLIC_HEADERS}
   DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/core" COMPONENT development)
 install(FILES ${VELK_CODEC_PUBLIC_HEADERS}
   DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/codec" COMPONENT development)
-install(FILES ${VELK_PROTO_PUBLIC_HEADERS}
+install(FILES ${VELK_PROTO_PUBLIC_HEADERS} ${VELK_PROTO_PUBLIC_DEFS}
   DESTINATION "${VELK_INCLUDE_INSTALL_DIR}/gsm" COMPONENT development)
 
 # ---------------------------------------------------------------------------

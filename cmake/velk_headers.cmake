@@ -9,7 +9,7 @@
 #
 # Sets VELK_CORE_PUBLIC_HEADERS, VELK_CODEC_PUBLIC_HEADERS (codec/),
 # VELK_PROTO_PUBLIC_HEADERS (gsm/) and VELK_GSM_PUBLIC_HEADERS (the last two
-# together; absolute paths, sorted). The globs are re-evaluated at build time, so a new header is
+# together; absolute paths, sorted), and VELK_PROTO_PUBLIC_DEFS (below). The globs are re-evaluated at build time, so a new header is
 # picked up without touching this file.
 include_guard(DIRECTORY)
 
@@ -24,3 +24,9 @@ _velk_public_headers(VELK_CORE_PUBLIC_HEADERS core)
 _velk_public_headers(VELK_CODEC_PUBLIC_HEADERS codec)
 _velk_public_headers(VELK_PROTO_PUBLIC_HEADERS gsm)
 set(VELK_GSM_PUBLIC_HEADERS ${VELK_CODEC_PUBLIC_HEADERS} ${VELK_PROTO_PUBLIC_HEADERS})
+
+# The row files (.def) directly in gsm/ are included by the public headers
+# there (X-macro rows: constants, tables and names come from them), so they
+# are installed with them: VELK_PROTO_PUBLIC_DEFS (absolute paths, sorted).
+file(GLOB VELK_PROTO_PUBLIC_DEFS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/gsm/*.def")
+list(SORT VELK_PROTO_PUBLIC_DEFS)

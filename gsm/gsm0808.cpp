@@ -1,190 +1,64 @@
 // SPDX-License-Identifier: Apache-2.0
-// The GSM 08.08 (3GPP TS 48.008, BSSMAP) definition table, built at compile
-// time from one row per information element.
+// BSSMAP (3GPP TS 48.008): the element table, the element and message names
+// and the message definitions, all built at compile time from the rows of
+// gsm0808_ies.def and gsm0808_msgs.def, and checked there.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 #include "gsm/gsm0808.h"
 
 namespace {
 
+// ---------------------------------------------------------------------------
+// Elements
+// ---------------------------------------------------------------------------
+
 struct ie_row {
-	uint8_t tag;
+	uint8_t iei;
 	tlv_kind kind;
 	uint8_t fixed_len; // value bytes of a FIXED element, 0 for other kinds
+	const char *name;
 };
 
-// Identifier, coding in BSSMAP messages and, in the comment, the section of
-// the standard and the element's name. Rows marked [unverified] rest on a
-// quoted value length only, not on the standard's text; they are used as
-// given until checked.
-constexpr ie_row rows[] = {
-	{0x01, TLV_TYPE_FIXED, 2},  // 3.2.2.2 Circuit Identity Code
-	{0x03, TLV_TYPE_FIXED, 20}, // 3.2.2.4 Resource Available
-	{0x04, TLV_TYPE_TLV, 0},    // 3.2.2.5 Cause
-	{0x05, TLV_TYPE_TLV, 0},    // 3.2.2.17 Cell Identifier
-	{0x06, TLV_TYPE_TLV, 0},    // 3.2.2.18 Priority
-	{0x07, TLV_TYPE_TLV, 0},    // 3.2.2.9 Layer 3 Header Information
-	{0x08, TLV_TYPE_TLV, 0},    // 3.2.2.6 IMSI
-	{0x09, TLV_TYPE_TLV, 0},    // 3.2.2.7 TMSI
-	{0x0a, TLV_TYPE_TLV, 0},    // 3.2.2.10 Encryption Information
-	{0x0b, TLV_TYPE_TLV, 0},    // 3.2.2.11 Channel Type
-	{0x0c, TLV_TYPE_TV, 0},     // 3.2.2.12 Periodicity
-	{0x0d, TLV_TYPE_TV, 0},     // 3.2.2.13 Extended Resource Indicator
-	{0x0e, TLV_TYPE_TV, 0},     // 3.2.2.8 Number Of MSs
-	{0x12, TLV_TYPE_TLV, 0},    // 3.2.2.19 Classmark Information Type 2
-	{0x13, TLV_TYPE_TLV, 0},    // 3.2.2.20 Classmark Information Type 3
-	{0x14, TLV_TYPE_TV, 0},     // 3.2.2.21 Interference Band To Be Used
-	{0x15, TLV_TYPE_TV, 0},     // 3.2.2.22 RR Cause
-	{0x17, TLV_TYPE_TLV, 0},    // 3.2.2.24 Layer 3 Information
-	{0x18, TLV_TYPE_TV, 0},     // 3.2.2.25 DLCI
-	{0x19, TLV_TYPE_TV, 0},     // 3.2.2.26 Downlink DTX Flag
-	{0x1a, TLV_TYPE_TLV, 0},    // 3.2.2.27 Cell Identifier List
-	{0x1b, TLV_TYPE_T, 0},      // 3.2.2.28 Response Request
-	{0x1c, TLV_TYPE_TV, 0},     // 3.2.2.29 Resource Indication Method
-	{0x1d, TLV_TYPE_TV, 0},     // 3.2.2.30 Classmark Information Type 1
-	{0x1e, TLV_TYPE_TLV, 0},    // 3.2.2.31 Circuit Identity Code List
-	{0x1f, TLV_TYPE_TLV, 0},    // 3.2.2.32 Diagnostics
-	{0x20, TLV_TYPE_TLV, 0},    // 3.2.2.35 Layer 3 Message Contents
-	{0x21, TLV_TYPE_TV, 0},     // 3.2.2.33 Chosen Channel
-	{0x22, TLV_TYPE_FIXED, 4},  // 3.2.2.14 Total Resource Accessible
-	{0x23, TLV_TYPE_TV, 0},     // 3.2.2.34 Cipher Response Mode
-	{0x24, TLV_TYPE_TV, 0},     // 3.2.2.36 Channel Needed
-	{0x25, TLV_TYPE_TV, 0},     // 3.2.2.37 Trace Type
-	{0x26, TLV_TYPE_TLV, 0},    // 3.2.2.38 TriggerID
-	{0x27, TLV_TYPE_FIXED, 2},  // 3.2.2.39 Trace Reference
-	{0x28, TLV_TYPE_TLV, 0},    // 3.2.2.40 TransactionID
-	{0x29, TLV_TYPE_TLV, 0},    // 3.2.2.41 Mobile Identity
-	{0x2a, TLV_TYPE_TLV, 0},    // 3.2.2.42 OMCId
-	{0x2b, TLV_TYPE_TV, 0},     // 3.2.2.43 Forward Indicator
-	{0x2c, TLV_TYPE_TV, 0},     // 3.2.2.44 Chosen Encryption Algorithm
-	{0x2d, TLV_TYPE_TV, 0},     // 3.2.2.45 Circuit Pool
-	{0x2e, TLV_TYPE_TLV, 0},    // 3.2.2.46 Circuit Pool List
-	{0x2f, TLV_TYPE_TV, 0},     // 3.2.2.47 Time Indication
-	{0x30, TLV_TYPE_TLV, 0},    // 3.2.2.48 Resource Situation
-	{0x31, TLV_TYPE_TV, 0},     // 3.2.2.49 Current Channel Type 1
-	{0x32, TLV_TYPE_TV, 0},     // 3.2.2.50 Queuing Indicator
-	{0x33, TLV_TYPE_TV, 0},     // 3.2.2.52 Assignment Requirement
-	{0x35, TLV_TYPE_T, 0},      // 3.2.2.54 Talker Flag
-	{0x36, TLV_TYPE_T, 0},      // 3.2.2.3 Connection Release Requested
-	{0x37, TLV_TYPE_TLV, 0},    // 3.2.2.55 Group Call Reference
-	{0x38, TLV_TYPE_TV, 0},     // 3.2.2.56 eMLPP Priority
-	{0x39, TLV_TYPE_TV, 0},     // 3.2.2.57 Configuration Evolution Indication
-	{0x3a, TLV_TYPE_TLV, 0},    // 3.2.2.58 Old BSS to New BSS Information
-	{0x3b, TLV_TYPE_TLV, 0},    // 3.2.2.15 LSA Identifier
-	{0x3c, TLV_TYPE_TLV, 0},    // 3.2.2.16 LSA Identifier List
-	{0x3d, TLV_TYPE_TLV, 0},    // 3.2.2.23 LSA Information
-	{0x3e, TLV_TYPE_TLV, 0},    // 3.2.2.60 LCS QoS
-	{0x3f, TLV_TYPE_TV, 0},     // 3.2.2.61 LSA access control suppression
-	{0x40, TLV_TYPE_TV, 0},     // 3.2.2.51 Speech Version
-	{0x43, TLV_TYPE_TLV, 0},    // 3.2.2.62 LCS Priority
-	{0x44, TLV_TYPE_TLV, 0},    // 3.2.2.63 Location Type
-	{0x45, TLV_TYPE_TLV, 0},    // 3.2.2.64 Location Estimate
-	{0x46, TLV_TYPE_TLV, 0},    // 3.2.2.65 Positioning Data
-	{0x47, TLV_TYPE_TLV, 0},    // 3.2.2.66 LCS Cause
-	{0x48, TLV_TYPE_TLV, 0},    // 3.2.2.67 LCS Client Type
-	{0x49, TLV_TYPE_TL16V, 0},  // 3.2.2.68 APDU
-	{0x4a, TLV_TYPE_TLV, 0},    // 3.2.2.69 Network Element Identity [unverified]
-	{0x4b, TLV_TYPE_TLV, 0},    // 3.2.2.70 GPS Assistance Data
-	{0x4c, TLV_TYPE_TLV, 0},    // 3.2.2.71 Deciphering Keys
-	{0x4d, TLV_TYPE_TLV, 0},    // 3.2.2.72 Return Error Request [unverified]
-	{0x4e, TLV_TYPE_TLV, 0},    // 3.2.2.73 Return Error Cause [unverified]
-	{0x4f, TLV_TYPE_TLV, 0},    // 3.2.2.74 Segmentation
-	{0x50, TLV_TYPE_TLV, 0},    // 3.2.2.75 Service Handover
-	{0x51, TLV_TYPE_TLV,
-         0}, // 3.2.2.76 Source RNC to target RNC transparent information (UMTS) [unverified]
-	{0x52, TLV_TYPE_TLV,
-         0}, // 3.2.2.77 Source RNC to target RNC transparent information (cdma2000)
-	{0x53, TLV_TYPE_TLV, 0}, // 3.2.2.78 GERAN Classmark
-	{0x54, TLV_TYPE_TLV, 0}, // 3.2.2.79 GERAN BSC Container [unverified]
-	{0x55, TLV_TYPE_TLV, 0}, // 3.2.2.87 Velocity Estimate
-	{0x61, TLV_TYPE_TLV, 0}, // 3.2.2.80 New BSS to Old BSS Information
-	{0x63, TLV_TYPE_TLV, 0}, // 3.2.2.81 Inter-System Information
-	{0x64, TLV_TYPE_TLV, 0}, // 3.2.2.82 SNA Access Information
-	{0x65, TLV_TYPE_TLV, 0}, // 3.2.2.83 VSTK_RAND Information
-	{0x66, TLV_TYPE_TLV, 0}, // 3.2.2.84 VSTK Information
-	{0x67, TLV_TYPE_TV, 0},  // 3.2.2.85 Paging Information
-	{0x68, TLV_TYPE_TLV, 0}, // 3.2.2.86 IMEI
-	{0x69, TLV_TYPE_TLV, 0}, // 3.2.2.88 VGCS Feature Flags
-	{0x6a, TLV_TYPE_TV, 0},  // 3.2.2.89 Talker Priority
-	{0x6b, TLV_TYPE_T, 0},   // 3.2.2.90 Emergency Set Indication
-	{0x6c, TLV_TYPE_TLV, 0}, // 3.2.2.91 Talker Identity
-	{0x6d, TLV_TYPE_TLV, 0}, // 3.2.2.27a Cell Identifier List Segment
-	{0x6e, TLV_TYPE_TLV, 0}, // 3.2.2.92 SMS to VGCS
-	{0x6f, TLV_TYPE_TLV, 0}, // 3.2.2.93 VGCS Talker Mode [unverified]
-	{0x70, TLV_TYPE_TLV, 0}, // 3.2.2.94 VGCS/VBS Cell Status
-	{0x71, TLV_TYPE_TLV, 0}, // 3.2.2.27b Cell Identifier List Segment for established cells
-	{0x72, TLV_TYPE_TLV,
-         0}, // 3.2.2.27c Cell Identifier List Segment for cells to be established
-	{0x73, TLV_TYPE_TLV,
-         0}, // 3.2.2.27e Cell Identifier List Segment for released cells - no user present
-	{0x74, TLV_TYPE_TLV,
-         0}, // 3.2.2.27f Cell Identifier List Segment for not established cells - no establishment possible
-	{0x75, TLV_TYPE_TLV, 0},    // 3.2.2.95 GANSS Assistance Data
-	{0x76, TLV_TYPE_TLV, 0},    // 3.2.2.96 GANSS Positioning Data
-	{0x77, TLV_TYPE_TLV, 0},    // 3.2.2.97 GANSS Location Type
-	{0x78, TLV_TYPE_TLV, 0},    // 3.2.2.98 Application Data [unverified]
-	{0x79, TLV_TYPE_TLV, 0},    // 3.2.2.99 Data Identity
-	{0x7a, TLV_TYPE_TLV, 0},    // 3.2.2.100 Application Data Information
-	{0x7b, TLV_TYPE_TLV, 0},    // 3.2.2.101 MSISDN
-	{0x7c, TLV_TYPE_TLV, 0},    // 3.2.2.102 AoIP Transport Layer Address
-	{0x7d, TLV_TYPE_TLV, 0},    // 3.2.2.103 Speech Codec List
-	{0x7e, TLV_TYPE_TLV, 0},    // 3.2.2.104 Speech Codec
-	{0x7f, TLV_TYPE_FIXED, 4},  // 3.2.2.105 Call Identifier
-	{0x80, TLV_TYPE_TLV, 0},    // 3.2.2.106 Call Identifier List
-	{0x81, TLV_TYPE_TV, 0},     // 3.2.2.107 A-Interface Selector for RESET
-	{0x83, TLV_TYPE_FIXED, 16}, // 3.2.2.109 Kc128
-	{0x84, TLV_TYPE_TLV, 0},    // 3.2.2.110 CSG Identifier
-	{0x85, TLV_TYPE_T, 0},      // 3.2.2.111 Redirect Attempt Flag
-	{0x86, TLV_TYPE_TV, 0},     // 3.2.2.112 Reroute Reject Cause
-	{0x87, TLV_TYPE_TV, 0},     // 3.2.2.113 Send Sequence Number
-	{0x88, TLV_TYPE_TV, 0},     // 3.2.2.114 Reroute complete outcome
-	{0x89, TLV_TYPE_TLV, 0},    // 3.2.2.115 Global Call Reference
-	{0x8a, TLV_TYPE_TV, 0},     // 3.2.2.116 LCLS-Configuration
-	{0x8b, TLV_TYPE_TV, 0},     // 3.2.2.117 LCLS-Connection-Status-Control
-	{0x8c, TLV_TYPE_T, 0},      // 3.2.2.118 LCLS-Correlation-Not-Needed
-	{0x8d, TLV_TYPE_TV, 0},     // 3.2.2.119 LCLS-BSS-Status
-	{0x8e, TLV_TYPE_T, 0},      // 3.2.2.120 LCLS-Break-Request
-	{0x8f, TLV_TYPE_T, 0},      // 3.2.2.121 CSFB Indication
-	{0x90, TLV_TYPE_T, 0},      // 3.2.2.122 CS to PS SRVCC [unverified]
-	{0x91, TLV_TYPE_TLV,
-         0}, // 3.2.2.123 Source eNB to target eNB transparent information (E-UTRAN) [unverified]
-	{0x92, TLV_TYPE_T, 0},     // 3.2.2.124 CS to PS SRVCC Indication [unverified]
-	{0x93, TLV_TYPE_TLV, 0},   // 3.2.2.125 CN to MS transparent information [unverified]
-	{0x94, TLV_TYPE_FIXED, 3}, // 3.2.2.126 Selected PLMN ID
-	{0x95, TLV_TYPE_FIXED, 3}, // 3.2.2.127 Last used E-UTRAN PLMN ID
-	{0x96, TLV_TYPE_FIXED, 5}, // 3.2.2.128 Old Location Area Identification [unverified]
-	{0x97, TLV_TYPE_T, 0},     // 3.2.2.129 Attach Indicator [unverified]
-	{0x98, TLV_TYPE_FIXED, 3}, // 3.2.2.130 Selected Operator [unverified]
-	{0x99, TLV_TYPE_FIXED, 3}, // 3.2.2.131 PS Registered Operator [unverified]
-	{0x9a, TLV_TYPE_FIXED, 3}, // 3.2.2.132 CS Registered Operator [unverified]
+constexpr ie_row ie_rows[] = {
+#define GSM0808_IE(iei, id, name, kind, fixed_len) {iei, TLV_TYPE_##kind, fixed_len, name},
+#include "gsm/gsm0808_ies.def"
+#undef GSM0808_IE
 };
 
-constexpr tlv_def build(const ie_row *first, const ie_row *last)
+// Each identifier once, each row of a kind the table can hold, with a
+// name, and only FIXED rows with a length.
+constexpr bool ie_rows_sound()
 {
-	tlv_def def{}; // every tag TLV_TYPE_NONE
-	for (const ie_row *r = first; r != last; r++) {
-		def.entry[r->tag].type = r->kind;
-		def.entry[r->tag].fixed_len = r->fixed_len;
-	}
-	return def;
-}
-
-// Each tag appears once, and only FIXED rows carry a length.
-constexpr bool rows_sound()
-{
-	for (const ie_row &a : rows) {
-		if (a.kind == TLV_TYPE_NONE || (a.kind != TLV_TYPE_FIXED && a.fixed_len != 0))
+	for (const ie_row &a : ie_rows) {
+		if (a.kind == TLV_TYPE_NONE || a.kind == TLV_TYPE_LV ||
+		    (a.kind != TLV_TYPE_FIXED && a.fixed_len != 0) || !a.name || !a.name[0])
 			return false;
 		unsigned seen = 0;
-		for (const ie_row &b : rows)
-			seen += b.tag == a.tag;
+		for (const ie_row &b : ie_rows)
+			seen += b.iei == a.iei;
 		if (seen != 1)
 			return false;
 	}
 	return true;
 }
-static_assert(rows_sound(), "a tag is listed twice, or a row has a stray length");
+static_assert(ie_rows_sound(), "an element is listed twice, or a row has a stray kind, "
+                               "length or an empty name");
 
-constexpr tlv_def table = build(rows, rows + sizeof(rows) / sizeof(rows[0]));
+constexpr tlv_def build_table()
+{
+	tlv_def def{}; // every tag TLV_TYPE_NONE
+	for (const ie_row &r : ie_rows) {
+		def.entry[r.iei].type = r.kind;
+		def.entry[r.iei].fixed_len = r.fixed_len;
+	}
+	return def;
+}
+
+constexpr tlv_def table = build_table();
 
 // Entries that messages in common use depend on.
 static_assert(table.entry[0x17].type == TLV_TYPE_TLV, "Layer 3 Information is TLV");
@@ -193,9 +67,178 @@ static_assert(table.entry[0x40].type == TLV_TYPE_TV, "Speech Version is TV");
 static_assert(table.entry[0x49].type == TLV_TYPE_TL16V, "APDU is TL16V");
 static_assert(table.entry[0x00].type == TLV_TYPE_NONE, "tag 0 is not defined");
 
+constexpr std::array<const char *, 256> ie_names = [] {
+	std::array<const char *, 256> a{};
+	for (const ie_row &r : ie_rows)
+		a[r.iei] = r.name;
+	return a;
+}();
+
+// ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
+
+struct msg_row {
+	uint8_t type;
+	const char *name;
+	const char *ies; // "0x0b:M 0x07:O ...", as the .def row gives it
+};
+
+constexpr msg_row msg_rows[] = {
+#define GSM0808_MSG(type, id, name, ies) {type, name, ies},
+#include "gsm/gsm0808_msgs.def"
+#undef GSM0808_MSG
+};
+constexpr size_t msg_count = std::size(msg_rows);
+
+constexpr int hex_digit(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if (c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+constexpr int presence_of(char c)
+{
+	return c == 'M' ? TLV_PRES_M : c == 'O' ? TLV_PRES_O : c == 'C' ? TLV_PRES_C : 0;
+}
+
+// Reads the element list S: items "[0x]hh:P" separated by single spaces,
+// P one of M, O, C; the empty list has no items. Calls F(iei, presence) for
+// each item and returns their number, or -1 when S is malformed. Never reads
+// behind the terminating NUL.
+template <typename F> constexpr int read_list(const char *s, F f)
+{
+	if (!s)
+		return -1;
+	int n = 0;
+	size_t i = 0;
+	if (!s[0])
+		return 0;
+	for (;;) {
+		if (s[i] == '0' && s[i + 1] == 'x')
+			i += 2;
+		const int hi = hex_digit(s[i]);
+		const int lo = hi < 0 ? -1 : hex_digit(s[i + 1]);
+		if (lo < 0)
+			return -1;
+		i += 2;
+		if (s[i] != ':')
+			return -1;
+		const int pres = presence_of(s[i + 1]);
+		if (!pres)
+			return -1;
+		i += 2;
+		f(static_cast<uint8_t>(hi * 16 + lo), static_cast<uint8_t>(pres));
+		n++;
+		if (!s[i])
+			return n;
+		if (s[i] != ' ' || !s[i + 1])
+			return -1;
+		i++;
+	}
+}
+
+constexpr int list_length(const char *s)
+{
+	return read_list(s, [](uint8_t, uint8_t) {});
+}
+
+// Each message type once, with a name; each list well formed, of at most
+// 255 elements, each defined in the element table and listed at most twice.
+constexpr bool msg_rows_sound()
+{
+	for (const msg_row &a : msg_rows) {
+		unsigned seen = 0;
+		for (const msg_row &b : msg_rows)
+			seen += b.type == a.type;
+		if (seen != 1 || !a.name || !a.name[0])
+			return false;
+		const int n = list_length(a.ies);
+		if (n < 0 || n > 255)
+			return false;
+		bool ok = true;
+		std::array<unsigned, 256> listed{};
+		read_list(a.ies, [&](uint8_t iei, uint8_t) {
+			if (table.entry[iei].type == TLV_TYPE_NONE || ++listed[iei] > 2)
+				ok = false;
+		});
+		if (!ok)
+			return false;
+	}
+	return true;
+}
+static_assert(msg_rows_sound(), "a message type is listed twice, has no name, or its element "
+                                "list is malformed, names an undefined element or lists one "
+                                "more than twice");
+
+constexpr size_t total_ies = [] {
+	size_t n = 0;
+	for (const msg_row &r : msg_rows)
+		n += static_cast<size_t>(list_length(r.ies));
+	return n;
+}();
+
+// The elements of every message, one message after the other.
+constexpr std::array<tlv_msg_ie, total_ies> all_ies = [] {
+	std::array<tlv_msg_ie, total_ies> a{};
+	size_t k = 0;
+	for (const msg_row &r : msg_rows)
+		read_list(r.ies, [&](uint8_t iei, uint8_t pres) {
+			a[k++] = tlv_msg_ie{iei, pres};
+		});
+	return a;
+}();
+
+constexpr std::array<tlv_msg_def, msg_count> msg_defs = [] {
+	std::array<tlv_msg_def, msg_count> a{};
+	size_t off = 0;
+	for (size_t i = 0; i < msg_count; i++) {
+		const size_t n = static_cast<size_t>(list_length(msg_rows[i].ies));
+		a[i] = tlv_msg_def{msg_rows[i].type, msg_rows[i].name,
+		                   n ? all_ies.data() + off : nullptr, static_cast<uint8_t>(n)};
+		off += n;
+	}
+	return a;
+}();
+
+// Message type -> its definition.
+constexpr std::array<const tlv_msg_def *, 256> msg_by_type = [] {
+	std::array<const tlv_msg_def *, 256> a{};
+	for (const tlv_msg_def &d : msg_defs)
+		a[d.type] = &d;
+	return a;
+}();
+
+static_assert(msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].iei == GSM0808_IE_CHANNEL_TYPE &&
+                      msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].presence == TLV_PRES_M,
+              "the element lists are read as written");
+static_assert(msg_by_type[0x00] == nullptr, "message type 0 is not defined");
+
 } // namespace
 
 extern "C" const struct tlv_def *gsm0808_att_tlvdef(void)
 {
 	return &table;
+}
+
+extern "C" const char *gsm0808_ie_name(uint8_t iei)
+{
+	const char *name = ie_names[iei];
+	return name ? name : "unknown element";
+}
+
+extern "C" const char *gsm0808_msg_name(uint8_t type)
+{
+	const tlv_msg_def *d = msg_by_type[type];
+	return d ? d->name : "unknown message";
+}
+
+extern "C" const struct tlv_msg_def *gsm0808_msg_def(uint8_t type)
+{
+	return msg_by_type[type];
 }

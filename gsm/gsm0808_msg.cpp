@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: Apache-2.0
+// Whole BSSMAP messages: parse (with or without the BSSAP header) and
+// encode, on top of the message engine of codec/msg.h.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "codec/msg.h"
+#include "codec/msg_internal.h"
+#include "codec/tlv_internal.h"
+#include "core/msgb.h"
+#include "gsm/gsm0808.h"
+
+namespace {
+
+constexpr uint8_t bssap_discr_bssmap = 0x00;
+
+// A message that broke in its header: M emptied but for the bytes and the
+// position of the fault.
+int header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, size_t offset)
+{
+	velk::clear_tables(m, sizeof(*m));
+	m->data = buf;
+	m->len = len;
+	m->err_offset = offset;
+	return rc;
+}
+
+// The type octet at BUF[TYPE_AT], then the elements.
+int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t type_at)
+{
+	const uint8_t type = buf[type_at];
+	return tlv_msg_parse_run(m, gsm0808_att_tlvdef(), gsm0808_msg_def(type), type, buf, len,
+	                         type_at + 1);
+}
+
+// HDR bytes of header (the BSSAP header and the type octet), then the
+// elements of M.
+int encode(struct msgb *msg, const tlv_msg *m, bool bssap)
+{
+	if (!msg || !m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const tlv_msg_def *mdef = gsm0808_msg_def(m->type);
+	if (!mdef)
+		return VELK_TLVP_ERR_UNKNOWN_MSG;
+	const tlv_def *def = gsm0808_att_tlvdef();
+	velk::msg_plan plan;
+	if (int rc = velk::msg_plan_run(&plan, def, mdef, m))
+		return rc;
+	const size_t body = 1 + plan.total; // type octet and elements
+	if (bssap && body > 0xff)
+		return VELK_TLVP_ERR_UNENCODABLE;
+	const size_t total = body + (bssap ? 2 : 0);
+	if (total > msgb_tailroom(msg))
+		return VELK_TLVP_ERR_NO_ROOM;
+	if (bssap) {
+		uint8_t *out = msgb_put(msg, 3);
+		out[0] = bssap_discr_bssmap;
+		out[1] = static_cast<uint8_t>(body);
+		out[2] = m->type;
+	} else {
+		msgb_put(msg, 1)[0] = m->type;
+	}
+	velk::msg_write_run(msg, def, plan);
+	// At most 3 + 255 * 65538 bytes.
+	return static_cast<int>(total);
+}
+
+// The faults both parsers find before the first byte: 0 when there is one
+// to read.
+int precheck(tlv_msg *m, const uint8_t *buf, size_t len)
+{
+	if (!m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	if (!buf && len)
+		return header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
+	if (len == 0)
+		return header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	return 0;
+}
+
+} // namespace
+
+extern "C" int gsm0808_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
+{
+	if (int rc = precheck(m, buf, len))
+		return rc;
+	return parse_from(m, buf, len, 0);
+}
+
+extern "C" int gsm0808_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
+{
+	if (int rc = precheck(m, buf, len))
+		return rc;
+	if (buf[0] != bssap_discr_bssmap)
+		return header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
+	if (len == 1)
+		return header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
+	if (buf[1] != len - 2)
+		return header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 1);
+	if (len == 2)
+		return header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 2);
+	return parse_from(m, buf, len, 2);
+}
+
+extern "C" int gsm0808_msg_encode(struct msgb *msg, const struct tlv_msg *m)
+{
+	return encode(msg, m, false);
+}
+
+extern "C" int gsm0808_bssap_encode(struct msgb *msg, const struct tlv_msg *m)
+{
+	return encode(msg, m, true);
+}
