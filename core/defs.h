@@ -39,7 +39,11 @@
 #define VELK_END_DECLS
 #endif
 
-/* Number of elements of an array (not of a pointer). */
+/* Number of elements of an array (not of a pointer). Defined only when no
+ * ARRAY_SIZE is defined already, so that a program's own definition, made
+ * before this header is included, stays. */
+#ifndef ARRAY_SIZE
 #define ARRAY_SIZE(x) (sizeof(x) / sizeof((x)[0]))
+#endif
 
 #endif /* VELK_CORE_DEFS_H */

@@ -34,22 +34,22 @@ void msgb_free(struct msgb *msg)
 
 uint8_t *msgb_data(const struct msgb *msg)
 {
-	return msg->data;
+	return msg ? msg->data : nullptr;
 }
 
 size_t msgb_length(const struct msgb *msg)
 {
-	return msg->len;
+	return msg ? msg->len : 0;
 }
 
 size_t msgb_tailroom(const struct msgb *msg)
 {
-	return msg->size - msg->len;
+	return msg ? msg->size - msg->len : 0;
 }
 
 uint8_t *msgb_put(struct msgb *msg, size_t n)
 {
-	if (n > msg->size - msg->len)
+	if (!msg || n > msg->size - msg->len)
 		return nullptr;
 	uint8_t *tail = msg->data + msg->len;
 	msg->len += n;
@@ -58,12 +58,13 @@ uint8_t *msgb_put(struct msgb *msg, size_t n)
 
 void msgb_reset(struct msgb *msg)
 {
-	msg->len = 0;
+	if (msg)
+		msg->len = 0;
 }
 
 const char *msgb_name(const struct msgb *msg)
 {
-	return msg->name;
+	return msg ? msg->name : "";
 }
 
 } // extern "C"

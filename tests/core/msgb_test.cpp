@@ -95,4 +95,18 @@ TEST(Msgb, ImpossibleSizeFailsWithNull)
 	msgb_free(nullptr);
 }
 
+// Every function takes a null buffer and answers as for a buffer that holds
+// nothing and has no room.
+TEST(Msgb, NullBuffer)
+{
+	EXPECT_EQ(msgb_data(nullptr), nullptr);
+	EXPECT_EQ(msgb_length(nullptr), 0u);
+	EXPECT_EQ(msgb_tailroom(nullptr), 0u);
+	EXPECT_EQ(msgb_put(nullptr, 0), nullptr);
+	EXPECT_EQ(msgb_put(nullptr, 1), nullptr);
+	EXPECT_STREQ(msgb_name(nullptr), "");
+	msgb_reset(nullptr);
+	msgb_free(nullptr);
+}
+
 } // namespace
