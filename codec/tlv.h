@@ -128,9 +128,10 @@ struct tlv_decoded {
 /* ------------------------------------------------------------------------
  * Error codes
  *
- * Every operation of the library returns an int: a count (elements parsed,
- * bytes taken or appended) when non-negative, one of these codes when
- * negative.
+ * The parser, the cursor, the encoders and the shift functions return an
+ * int: a count (elements parsed or read, bytes taken or appended) when
+ * non-negative, one of these codes when negative. (The inline writers return
+ * a position, the name functions a static text.)
  * ------------------------------------------------------------------------ */
 
 /* The run ends before an element's header is complete: inside the tag or the
@@ -148,7 +149,10 @@ struct tlv_decoded {
  * field carries (over 255 for TLV, over 65535 for TL16V, over 32767 for TvLV
  * and vTvLV_GAN), a FIXED slot whose length differs from fixed_len, a T slot
  * whose length is not 0, a TV or SINGLE_TV slot whose length is not 1, a
- * SINGLE_TV tag above 15 or a slot of a tag that the table does not define. */
+ * SINGLE_TV tag above 15, a SINGLE_TV value whose byte the same table reads
+ * as another element (the byte has an entry of its own of another defined
+ * kind, see struct tlv_def) or a slot of a tag that the table does not
+ * define. */
 #define VELK_TLVP_ERR_UNENCODABLE (-5)
 /* An argument is out of range: a null table or buffer, a table count below 1,
  * a tag list with a null pointer and a non-zero count; also a result too
@@ -169,7 +173,9 @@ VELK_EXPORT const char *velk_tlvp_strerror(int rc);
 
 /* ------------------------------------------------------------------------
  * Gross lengths: total bytes of an element for a value of length x
- * (for TLV16, x counts 16-bit words). Plain integer arithmetic, no wrap.
+ * (for TLV16, x counts 16-bit words). Plain integer arithmetic, no wrap:
+ * the macros compute in the type of x promoted to at least int, and
+ * TVLV_GROSS_LEN in 32 bits.
  * ------------------------------------------------------------------------ */
 
 #define LV_GROSS_LEN(x) ((x) + 1)
@@ -179,10 +185,12 @@ VELK_EXPORT const char *velk_tlvp_strerror(int rc);
 #define T16LV_GROSS_LEN(x) ((x) + 3)
 
 /* TVLV_GROSS_LEN - gross length of a TvLV element: x + 2 in the one-byte form
- * (x up to 127), x + 3 in the two-byte form, in unsigned 16-bit arithmetic. */
-static inline uint16_t TVLV_GROSS_LEN(uint16_t x)
+ * (x up to 127), x + 3 in the two-byte form; 65538 at most, so the result is
+ * 32 bits wide. (A TvLV element carries at most 32767 value bytes, see
+ * tvlv_put; larger x are counted all the same.) */
+static inline uint32_t TVLV_GROSS_LEN(uint16_t x)
 {
-	return (uint16_t)(x > 127 ? x + 3 : x + 2);
+	return x > 127 ? (uint32_t)x + 3 : (uint32_t)x + 2;
 }
 
 /* ------------------------------------------------------------------------
@@ -255,9 +263,9 @@ static inline uint8_t *t16lv_put(uint8_t *buf, uint16_t tag, uint8_t len, const 
 }
 
 /*
- * tvlv_put - a TvLV element: for LEN up to 127, TAG, 0x80 | LEN and the value
- * (through tlv_put, so a null VAL gives zeros); for LEN 128 to 32767, the
- * TL16V layout. Returns BUF + TVLV_GROSS_LEN(LEN).
+ * tvlv_put - a TvLV element: for LEN up to 127, TAG, 0x80 | LEN and the value;
+ * for LEN 128 to 32767, the TL16V layout. In both forms a null VAL gives LEN
+ * zero bytes, as for tlv_put. Returns BUF + TVLV_GROSS_LEN(LEN).
  *
  * A LEN of 32768 or more cannot be written: its high length byte would have
  * bit 7 set and a reader would take it for the one-byte form. For such a LEN
@@ -269,7 +277,13 @@ static inline uint8_t *tvlv_put(uint8_t *buf, uint8_t tag, uint16_t len, const u
 	if (len > 127) {
 		if (len > 0x7fff)
 			return NULL;
-		return tl16v_put(buf, tag, len, val);
+		if (val)
+			return tl16v_put(buf, tag, len, val);
+		buf[0] = tag;
+		buf[1] = (uint8_t)(len >> 8);
+		buf[2] = (uint8_t)(len & 0xff);
+		memset(buf + 3, 0, len);
+		return buf + 3 + len;
 	}
 	uint8_t *ret = tlv_put(buf, tag, (uint8_t)len, val);
 	buf[1] |= 0x80;
@@ -433,9 +447,11 @@ VELK_EXPORT const char *tlv_kind_name(enum tlv_kind kind);
 
 /*
  * tlv_encoded_len - the number of bytes that tlv_encode_one would append for
- * a value of LEN bytes at VAL under TAG, or VELK_TLVP_ERR_UNENCODABLE when the
- * kind that DEF gives TAG cannot carry it (see the error code), or
- * VELK_TLVP_ERR_INVALID_ARG when DEF is null.
+ * a value of LEN bytes under TAG, or VELK_TLVP_ERR_UNENCODABLE when the kind
+ * that DEF gives TAG cannot carry LEN bytes (see the error code), or
+ * VELK_TLVP_ERR_INVALID_ARG when DEF is null. The value itself is not known
+ * here: for SINGLE_TV the count is 1 even for a value that the encoders
+ * refuse because its byte reads as another element.
  */
 VELK_EXPORT int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t len);
 
@@ -444,7 +460,9 @@ VELK_EXPORT int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t l
  * in the layout that DEF gives TAG. TvLV and vTvLV_GAN use the one-byte length
  * form up to 127 and the two-byte form above; SINGLE_TV (LEN 1) writes one
  * byte, TAG (0 to 15) in the upper four bits and the lower four bits of
- * VAL[0]; TV takes LEN 1; T (LEN 0) writes the tag alone. Returns the bytes
+ * VAL[0], and refuses as unencodable a byte to which DEF gives an entry of
+ * its own of another defined kind (the parser would read it as that
+ * element); TV takes LEN 1; T (LEN 0) writes the tag alone. Returns the bytes
  * appended, or VELK_TLVP_ERR_NO_ROOM, VELK_TLVP_ERR_UNENCODABLE or
  * VELK_TLVP_ERR_INVALID_ARG (MSG or DEF null, VAL null with a non-zero LEN);
  * then nothing is appended.

@@ -87,6 +87,15 @@ std::vector<WriterCase> cases()
 	         cat({0x23, 0x00, 0x80}, v128)},
 		{"tvlv_put len 256", [](uint8_t *p) { return tvlv_put(p, 0x23, 256, v256.data()); },
 	         cat({0x23, 0x01, 0x00}, v256)},
+		{"tvlv_put len 127 null source",
+	         [](uint8_t *p) { return tvlv_put(p, 0x23, 127, nullptr); },
+	         cat({0x23, 0xff}, Bytes(127, 0))},
+		{"tvlv_put len 128 null source",
+	         [](uint8_t *p) { return tvlv_put(p, 0x23, 128, nullptr); },
+	         cat({0x23, 0x00, 0x80}, Bytes(128, 0))},
+		{"tvlv_put len 32767 null source",
+	         [](uint8_t *p) { return tvlv_put(p, 0x23, 32767, nullptr); },
+	         cat({0x23, 0x7f, 0xff}, Bytes(32767, 0))},
 		{"tv_fixed_put len 0",
 	         [](uint8_t *p) { return tv_fixed_put(p, 0x23, 0, nullptr); },
 	         {0x23}},
@@ -167,6 +176,11 @@ TEST(GrossLength, Rules)
 	EXPECT_EQ(TVLV_GROSS_LEN(128), 131);
 	EXPECT_EQ(TVLV_GROSS_LEN(256), 259);
 	EXPECT_EQ(TVLV_GROSS_LEN(32767), 32770);
+	// Lengths no TvLV element carries still count in full, without a
+	// 16-bit wrap.
+	EXPECT_EQ(TVLV_GROSS_LEN(65532), 65535u);
+	EXPECT_EQ(TVLV_GROSS_LEN(65533), 65536u);
+	EXPECT_EQ(TVLV_GROSS_LEN(65535), 65538u);
 }
 
 } // namespace
