@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The encoders: measure every element, check the room once, then write.
 
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -13,14 +14,26 @@ using velk::kind_of;
 
 namespace {
 
-// The bytes of TAG with a LEN-byte value in the layout of entry E, or
-// VELK_TLVP_ERR_UNENCODABLE when the layout cannot carry it. The result is
-// at most 65538 (TL16V with a 65535-byte value).
+// Does the byte B of a SINGLE_TV element read back as one? Not when the
+// table gives B an entry of its own of another defined kind: the parser
+// reads B as that element (see struct tlv_def).
+inline bool reads_as_single_tv(const tlv_def &def, uint8_t b)
+{
+	const unsigned k = kind_of(def.entry[b]);
+	return k == TLV_TYPE_NONE || k == TLV_TYPE_SINGLE_TV || k > TLV_TYPE_vTvLV_GAN;
+}
+
+// The bytes of TAG with a LEN-byte value at VAL in the layout that DEF gives
+// TAG, or VELK_TLVP_ERR_UNENCODABLE when the layout cannot carry it. The
+// result is at most 65538 (TL16V with a 65535-byte value). VAL is read only
+// for SINGLE_TV, and not at all when null (tlv_encoded_len knows no value).
 //
 // measure() and put() are the inner loops of the encoders; g++ would keep
 // them out of line, which costs a call or two per element.
-[[gnu::always_inline]] inline int measure(const tlv_def_entry &e, uint8_t tag, size_t len)
+[[gnu::always_inline]] inline int measure(const tlv_def &def, uint8_t tag, size_t len,
+                                          const uint8_t *val)
 {
+	const tlv_def_entry &e = def.entry[tag];
 	switch (kind_of(e)) {
 	case TLV_TYPE_T:
 		return len == 0 ? 1 : VELK_TLVP_ERR_UNENCODABLE;
@@ -38,7 +51,12 @@ namespace {
 			return static_cast<int>(2 + len);
 		return len <= 0x7fff ? static_cast<int>(3 + len) : VELK_TLVP_ERR_UNENCODABLE;
 	case TLV_TYPE_SINGLE_TV:
-		return tag <= 0x0f && len == 1 ? 1 : VELK_TLVP_ERR_UNENCODABLE;
+		if (tag > 0x0f || len != 1)
+			return VELK_TLVP_ERR_UNENCODABLE;
+		if (val &&
+		    !reads_as_single_tv(def, static_cast<uint8_t>(tag << 4 | (val[0] & 0x0f))))
+			return VELK_TLVP_ERR_UNENCODABLE;
+		return 1;
 	default:
 		return VELK_TLVP_ERR_UNENCODABLE;
 	}
@@ -131,21 +149,13 @@ inline bool any_of_eight(const tlv_p_entry *s)
 	return (((v(0) | v(1)) | (v(2) | v(3))) | ((v(4) | v(5)) | (v(6) | v(7)))) != 0;
 }
 
-// Reserves N bytes of MSG, which the caller then fills completely.
-uint8_t *reserve(struct msgb *msg, size_t n)
-{
-	if (n > msgb_tailroom(msg))
-		return nullptr;
-	return msgb_put(msg, n);
-}
-
 } // namespace
 
 extern "C" int tlv_encoded_len(const struct tlv_def *def, uint8_t tag, size_t len)
 {
 	if (!def)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	return measure(def->entry[tag], tag, len);
+	return measure(*def, tag, len, nullptr);
 }
 
 extern "C" int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint8_t tag, size_t len,
@@ -153,14 +163,14 @@ extern "C" int tlv_encode_one(struct msgb *msg, const struct tlv_def *def, uint8
 {
 	if (!msg || !def || (!val && len))
 		return VELK_TLVP_ERR_INVALID_ARG;
-	const tlv_def_entry &e = def->entry[tag];
-	const int n = measure(e, tag, len);
+	const int n = measure(*def, tag, len, val);
 	if (n < 0)
 		return n;
-	uint8_t *out = reserve(msg, static_cast<size_t>(n));
+	uint8_t *out = msgb_put(msg, static_cast<size_t>(n));
 	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
-	put(out, e, tag, len, val);
+	[[maybe_unused]] const size_t written = put(out, def->entry[tag], tag, len, val);
+	assert(written == static_cast<size_t>(n));
 	return n;
 }
 
@@ -183,7 +193,7 @@ extern "C" int tlv_encode(struct msgb *msg, const struct tlv_def *def, const str
 			if (!s[k].val)
 				continue;
 			const auto t = static_cast<uint8_t>(base + k);
-			const int n = measure(def->entry[t], t, s[k].len);
+			const int n = measure(*def, t, s[k].len, s[k].val);
 			if (n < 0)
 				return n;
 			total += static_cast<size_t>(n);
@@ -191,13 +201,15 @@ extern "C" int tlv_encode(struct msgb *msg, const struct tlv_def *def, const str
 		}
 	}
 
-	uint8_t *out = reserve(msg, total);
+	uint8_t *out = msgb_put(msg, total);
 	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
+	[[maybe_unused]] const uint8_t *const start = out;
 	for (unsigned i = 0; i < count; i++) {
 		const uint8_t t = present[i];
 		out += put(out, def->entry[t], t, tp->lv[t].len, tp->lv[t].val);
 	}
+	assert(static_cast<size_t>(out - start) == total);
 	return static_cast<int>(total);
 }
 
@@ -217,7 +229,7 @@ extern "C" int tlv_encode_ordered(struct msgb *msg, const struct tlv_def *def,
 		const tlv_p_entry &s = tp->lv[t];
 		if (!s.val)
 			continue;
-		const int n = measure(def->entry[t], t, s.len);
+		const int n = measure(*def, t, s.len, s.val);
 		if (n < 0)
 			return n;
 		total += static_cast<size_t>(n);
@@ -225,14 +237,16 @@ extern "C" int tlv_encode_ordered(struct msgb *msg, const struct tlv_def *def,
 			return VELK_TLVP_ERR_INVALID_ARG;
 	}
 
-	uint8_t *out = reserve(msg, total);
+	uint8_t *out = msgb_put(msg, total);
 	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
+	[[maybe_unused]] const uint8_t *const start = out;
 	for (unsigned i = 0; i < tag_count; i++) {
 		const uint8_t t = tag_order[i];
 		const tlv_p_entry &s = tp->lv[t];
 		if (s.val)
 			out += put(out, def->entry[t], t, s.len, s.val);
 	}
+	assert(static_cast<size_t>(out - start) == total);
 	return static_cast<int>(total);
 }

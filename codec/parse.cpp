@@ -9,7 +9,6 @@
 #include "codec/tlv_internal.h"
 
 using velk::clear_tables;
-using velk::fit;
 using velk::hdr_fits;
 using velk::kind_of;
 using velk::value_fits;
@@ -78,8 +77,8 @@ int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t 
 		if (!hdr_fits(left, 1))
 			return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 		const size_t len = p[0];
-		if (int rc = fit(left, 1, len))
-			return rc;
+		if (!value_fits(left, 1, len))
+			return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
 		sink.file(lead[i], p + 1, len);
 		p += 1 + len;
 		left -= 1 + len;
@@ -174,9 +173,7 @@ int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t 
 
 		// Every branch above has made sure of the header (TV and FIXED
 		// have only the tag, and LEFT is not 0), so only the value is
-		// left to test. Tested here rather than with fit(): through fit()
-		// the compilers form its error code and then test that, on every
-		// element.
+		// left to test.
 		if (!value_fits(left, hdr, len))
 			return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
 		sink.file(tag, p + hdr, len);

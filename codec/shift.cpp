@@ -6,8 +6,8 @@
 #include "codec/tlv.h"
 #include "codec/tlv_internal.h"
 
-using velk::fit;
 using velk::hdr_fits;
+using velk::value_fits;
 
 namespace {
 
@@ -43,7 +43,7 @@ int take_tlv(const uint8_t **data, size_t *data_len, uint8_t *tag, const uint8_t
 	if (!hdr_fits(left, 2))
 		return cut(data, data_len);
 	const size_t len = p[1];
-	if (fit(left, 2, len))
+	if (!value_fits(left, 2, len))
 		return cut(data, data_len);
 	if (tag)
 		*tag = p[0];
@@ -65,7 +65,7 @@ extern "C" int velk_shift_lv(const uint8_t **data, size_t *data_len, const uint8
 	if (!hdr_fits(left, 1))
 		return cut(data, data_len);
 	const size_t len = p[0];
-	if (fit(left, 1, len))
+	if (!value_fits(left, 1, len))
 		return cut(data, data_len);
 	if (value)
 		*value = p + 1;
@@ -83,7 +83,7 @@ extern "C" int velk_shift_tlv(const uint8_t **data, size_t *data_len, uint8_t *t
 extern "C" int velk_shift_v_fixed(const uint8_t **data, size_t *data_len, size_t len,
                                   const uint8_t **value)
 {
-	if (fit(*data_len, 0, len) || len > INT_MAX)
+	if (!value_fits(*data_len, 0, len) || len > INT_MAX)
 		return cut(data, data_len);
 	if (value)
 		*value = *data;
@@ -110,7 +110,7 @@ extern "C" int velk_match_shift_tv_fixed(const uint8_t **data, size_t *data_len,
 		return cut(data, data_len);
 	if (p[0] != tag)
 		return 0;
-	if (fit(left, 1, len) || len > INT_MAX - 1)
+	if (!value_fits(left, 1, len) || len > INT_MAX - 1)
 		return cut(data, data_len);
 	if (value)
 		*value = p + 1;

@@ -31,26 +31,6 @@ constexpr bool value_fits(size_t left, size_t hdr, size_t len)
 }
 
 /*
- * fit - does an element whose header takes HDR bytes and whose value takes
- * LEN bytes lie whole inside the LEFT bytes left of the run? Returns 0 when
- * it does, VELK_TLVP_ERR_OFS_BEYOND_BUFFER when not even the header fits and
- * VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER when the header fits but the value does
- * not.
- *
- * The value is compared with what is left behind the header, LEFT - HDR,
- * which is formed only once HDR <= LEFT is known: no sum is computed, so
- * nothing can wrap whatever the three sizes are.
- */
-constexpr int fit(size_t left, size_t hdr, size_t len)
-{
-	if (!hdr_fits(left, hdr))
-		return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-	if (!value_fits(left, hdr, len))
-		return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
-	return 0;
-}
-
-/*
  * kind_of - the kind of entry E as a plain number. A table filled by a C
  * caller, or from raw bytes, may hold values outside enum tlv_kind; loading
  * such a value as the enum is undefined in C++, so the field is read through

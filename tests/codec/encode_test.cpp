@@ -388,6 +388,87 @@ TEST(Encode, ResultTooLargeForAnInt)
 	          VELK_TLVP_ERR_NO_ROOM);
 }
 
+// A SINGLE_TV element is the byte tag << 4 | value. When the table gives
+// that byte an entry of its own of another kind, the parser reads the byte
+// as that element, so the encoders refuse the value as unencodable; where
+// the byte has no entry of its own (none, SINGLE_TV, a kind out of range)
+// it reads back as written. Tag 9, value 5: the byte 0x95.
+TEST(Encode, SingleTvByteThatReadsAsAnotherElement)
+{
+	constexpr int U = VELK_TLVP_ERR_UNENCODABLE;
+	const struct {
+		const char *label;
+		unsigned own_kind; // the entry of the byte 0x95
+		int rc;
+	} cases[] = {
+		{"no entry of its own", TLV_TYPE_NONE, 1},
+		{"own entry SINGLE_TV", TLV_TYPE_SINGLE_TV, 1},
+		{"own entry out of range", 99, 1},
+		{"own entry TV", TLV_TYPE_TV, U},
+		{"own entry T", TLV_TYPE_T, U},
+		{"own entry FIXED", TLV_TYPE_FIXED, U},
+		{"own entry TLV", TLV_TYPE_TLV, U},
+		{"own entry TL16V", TLV_TYPE_TL16V, U},
+		{"own entry TvLV", TLV_TYPE_TvLV, U},
+		{"own entry vTvLV_GAN", TLV_TYPE_vTvLV_GAN, U},
+	};
+	const uint8_t val = 0x05, other = 0x04, tag = 0x09;
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.label);
+		tlv_def def{};
+		define(def, tag, TLV_TYPE_SINGLE_TV);
+		define(def, 0x95, c.own_kind);
+		tlv_decoded tp{};
+		tp.lv[tag] = {1, &val};
+
+		msgb_ptr one = buffer(4), all = buffer(4), ord = buffer(4);
+		EXPECT_EQ(tlv_encode_one(one.get(), &def, tag, 1, &val), c.rc);
+		EXPECT_EQ(tlv_encode(all.get(), &def, &tp), c.rc);
+		EXPECT_EQ(tlv_encode_ordered(ord.get(), &def, &tp, &tag, 1), c.rc);
+		if (c.rc < 0) {
+			for (const msgb_ptr *m : {&one, &all, &ord})
+				EXPECT_EQ(msgb_length(m->get()), 1u);
+		} else {
+			for (const msgb_ptr *m : {&one, &all, &ord})
+				EXPECT_EQ(appended(m->get()), bytes{0x95});
+			tlv_decoded dec;
+			ASSERT_EQ(tlv_parse(&dec, &def, msgb_data(one.get()) + 1, 1, 0, 0), 1);
+			EXPECT_EQ(dec.lv[tag].len, 1);
+		}
+		// Another value of the same tag makes another byte, which has no
+		// entry of its own.
+		msgb_ptr m = buffer(4);
+		EXPECT_EQ(tlv_encode_one(m.get(), &def, tag, 1, &other), 1);
+		EXPECT_EQ(appended(m.get()), bytes{0x94});
+	}
+}
+
+// An ordered encode of exactly INT_MAX bytes can still be counted: it fails
+// only for want of room. One byte more is too much for the result.
+TEST(Encode, OrderedTotalAtIntMax)
+{
+	tlv_def def{};
+	define(def, 0x31, TLV_TYPE_TL16V);
+	define(def, 0x32, TLV_TYPE_T);
+	const bytes v(65535, 0x5a);
+	tlv_decoded tp{};
+	tp.lv[0x31] = {65535, v.data()};
+	tp.lv[0x32] = {0, &stale_byte};
+	// 32767 elements of 65538 bytes and one T element of one byte.
+	std::vector<uint8_t> order(32767, 0x31);
+	order.push_back(0x32);
+	ASSERT_EQ(32767ull * 65538 + 1, static_cast<unsigned long long>(INT_MAX));
+
+	msgb_ptr m = buffer(16);
+	const auto count = static_cast<unsigned>(order.size());
+	EXPECT_EQ(tlv_encode_ordered(m.get(), &def, &tp, order.data(), count),
+	          VELK_TLVP_ERR_NO_ROOM);
+	order.push_back(0x32);
+	EXPECT_EQ(tlv_encode_ordered(m.get(), &def, &tp, order.data(), count + 1),
+	          VELK_TLVP_ERR_INVALID_ARG);
+	EXPECT_EQ(msgb_length(m.get()), 1u);
+}
+
 TEST(Encode, InvalidArguments)
 {
 	tlv_def def{};

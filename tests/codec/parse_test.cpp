@@ -2,6 +2,9 @@
 // tlv_parse and tlv_parse2: every kind whole and cut at every length, the
 // leading LV elements, single-byte elements, undefined and repeated tags.
 
+#include <sys/mman.h>
+
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -470,6 +473,28 @@ TEST(Parse, InvalidArguments)
 	EXPECT_EQ(tlv_parse2(dec, 2, nullptr, run, 2, 0, 0), VELK_TLVP_ERR_INVALID_ARG);
 	EXPECT_TRUE(slots_are(dec[0], run, {}));
 	EXPECT_TRUE(slots_are(dec[1], run, {}));
+}
+
+// The count of elements is an int: a run of exactly INT_MAX elements is
+// counted, one of INT_MAX + 1 is refused. The run is a reserved, zero-filled
+// mapping a little over 2 GiB, never written, in which every byte is a T
+// element of tag 0.
+TEST(Parse, ElementCountAtIntMax)
+{
+	if (sizeof(size_t) < 8)
+		GTEST_SKIP() << "needs a 64-bit address space";
+	const size_t n = static_cast<size_t>(INT_MAX) + 1;
+	void *map = mmap(nullptr, n, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+	if (map == MAP_FAILED)
+		GTEST_SKIP() << "cannot reserve " << n << " bytes";
+	const auto *base = static_cast<const uint8_t *>(map);
+	tlv_def def{};
+	define(def, 0x00, TLV_TYPE_T);
+	tlv_decoded dec;
+	EXPECT_EQ(tlv_parse(&dec, &def, base, n - 1, 0, 0), INT_MAX);
+	EXPECT_TRUE(slots_are(dec, base, {{0x00, 0, 0}}));
+	EXPECT_EQ(tlv_parse(&dec, &def, base, n, 0, 0), VELK_TLVP_ERR_INVALID_ARG);
+	munmap(map, n);
 }
 
 } // namespace
