@@ -86,8 +86,17 @@ class Msg
 	size_t k_;
 };
 
+// Would the SINGLE_TV byte for TAG and VAL[0] read back as another element?
+// It does when its own entry is of another defined kind.
+bool single_tv_clash(const tlv_def &def, uint8_t tag, const uint8_t *val)
+{
+	const unsigned own = fuzz::kind_num(def.entry[(tag * 16 + val[0] % 16) & 0xff]);
+	return own != TLV_TYPE_NONE && own != TLV_TYPE_SINGLE_TV && own <= 8;
+}
+
 // The bytes tlv_encode_one must give for TAG with the LEN bytes at VAL, laid
-// out from the layouts themselves; false when the kind cannot carry it.
+// out from the layouts themselves; false when the kind cannot carry it (or,
+// for SINGLE_TV, when the byte would read back as another element).
 bool layout(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val, Bytes &out)
 {
 	const tlv_def_entry &e = def.entry[tag];
@@ -146,7 +155,7 @@ bool layout(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val, Byt
 		value();
 		return true;
 	case TLV_TYPE_SINGLE_TV:
-		if (tag > 15 || len != 1)
+		if (tag > 15 || len != 1 || single_tv_clash(def, tag, val))
 			return false;
 		out.push_back(static_cast<uint8_t>(tag * 16 + val[0] % 16));
 		return true;
@@ -296,7 +305,11 @@ void check_one(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val, 
 	const int measured = tlv_encoded_len(&def, tag, len);
 	auto encode = [&](msgb *msg) { return tlv_encode_one(msg, &def, tag, len, val); };
 	if (!ok) {
-		VELK_ASSERT(measured == VELK_TLVP_ERR_UNENCODABLE);
+		// The measure knows no value: a SINGLE_TV byte that clashes
+		// counts as one byte there, and only the encode refuses it.
+		const bool clash = fuzz::kind_num(def.entry[tag]) == TLV_TYPE_SINGLE_TV &&
+		                   tag < 16 && len == 1 && single_tv_clash(def, tag, val);
+		VELK_ASSERT(measured == (clash ? 1 : VELK_TLVP_ERR_UNENCODABLE));
 		check_refused(encode, VELK_TLVP_ERR_UNENCODABLE, k, len + 3);
 		return;
 	}
@@ -316,13 +329,7 @@ void check_one(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val, 
 	              VELK_TLVP_ERR_INVALID_ARG, k, len + 3);
 	VELK_ASSERT(tlv_encoded_len(nullptr, tag, len) == VELK_TLVP_ERR_INVALID_ARG);
 
-	// A single-byte element reads back as itself unless its byte has a
-	// definition of its own.
-	if (fuzz::kind_num(def.entry[tag]) == TLV_TYPE_SINGLE_TV) {
-		const unsigned own = fuzz::kind_num(def.entry[want[0]]);
-		if (own != TLV_TYPE_NONE && own != TLV_TYPE_SINGLE_TV && own <= 8)
-			return;
-	}
+	// Every element written reads back as itself.
 	std::vector<tlv_decoded> back(1);
 	VELK_ASSERT(reparse(def, want, back) == 1);
 	const tlv_p_entry &slot = back[0].lv[tag];
