@@ -18,8 +18,9 @@ int velk::cursor_lead(tlv_cursor *cur, tlv_element *el)
 	const size_t left = cur->len - pos;
 	const uint8_t *p = cur->buf + pos;
 	const size_t len = p[0];
-	if (int rc = fit(left, 1, len))
-		return cursor_fault(el, rc, tag, TLV_TYPE_LV, pos, 0);
+	if (!value_fits(left, 1, len))
+		return cursor_fault(el, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, tag, TLV_TYPE_LV, pos,
+		                    0);
 	cursor_found(el, tag, TLV_TYPE_LV, pos, 1, len, p + 1, 0);
 	cur->pos = pos + 1 + len;
 	cur->lead_pos++;
