@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+"""Set the library's reading of generated messages against tshark's.
+
+peer_compare.py PROTOCOL PEER_GEN
+
+Runs PEER_GEN PROTOCOL, which writes messages built by the library and the
+elements the library reads from each (tag, offset, value offset, value
+length). All messages go into one capture (text2pcap, a user link type mapped
+to the protocol's dissector); tshark decodes it to PDML, and for every
+message the elements tshark finds must be the library's: the same count, and
+for each the same tag, offset, value offset and value length. Any expert
+message of tshark (malformed packet, extraneous data, missing element ...) on
+a generated message fails it, unless the generator lists it as a documented
+fault of the dissector for that element.
+
+Exit status: 0 when everything agrees, 1 on a mismatch, 77 (skipped) when
+tshark or text2pcap is not installed.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+# How each protocol's PDML shows an element: the dissector to map the link
+# type to, the protocol node, the fields holding an element's tag, and the
+# fields of its length indicator.
+PROTOCOLS = {
+    "bssmap": {
+        "dissector": "gsm_a_bssmap",
+        "proto": "gsm_a.bssmap",
+        # gsm_a.bssmap.elem_id, and gsm_bssmap_le.elem_id or
+        # gsm_a.common.elem_id for the elements of the dissector's other parts
+        "tag": lambda name: name.endswith(".elem_id"),
+        "len": ("gsm_a.len",),
+    },
+}
+
+USER_DLT = 147
+SKIPPED = 77
+
+
+def read_generated(text):
+    """The generator's records: allowances, notes and messages."""
+    allow, notes, msgs = [], [], []
+    cur = None
+    for line in text.splitlines():
+        word, _, rest = line.partition(" ")
+        if word == "allow":
+            tag, _, msg = rest.partition(" ")
+            allow.append((int(tag, 16), msg))
+        elif word == "note":
+            notes.append(rest)
+        elif word == "msg":
+            cur = {"label": rest, "hex": "", "els": []}
+        elif word == "hex":
+            cur["hex"] = rest
+        elif word == "el":
+            tag, ofs, vofs, vlen = rest.split()
+            cur["els"].append((int(tag, 16), int(ofs), int(vofs), int(vlen)))
+        elif word == "end":
+            msgs.append(cur)
+            cur = None
+        else:
+            raise SystemExit("peer_compare: unexpected generator output: %r" % line)
+    return allow, notes, msgs
+
+
+def run(cmd, env=None):
+    """Run CMD; its output, or its error output and an exit on failure."""
+    p = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if p.returncode != 0:
+        sys.stderr.write(p.stderr.decode(errors="replace"))
+        raise SystemExit("peer_compare: %s failed (exit status %d)" % (cmd[0], p.returncode))
+    return p.stdout
+
+
+def run_tshark(cfg, msgs, tmp):
+    """Decode all messages with tshark; returns the PDML packet nodes."""
+    txt = os.path.join(tmp, "messages.txt")
+    pcap = os.path.join(tmp, "messages.pcap")
+    with open(txt, "w") as f:
+        for m in msgs:
+            h = m["hex"]
+            f.write("000000 " + " ".join(h[i:i + 2] for i in range(0, len(h), 2)) + "\n")
+    run(["text2pcap", "-q", "-l", str(USER_DLT), txt, pcap])
+    # A home of its own, so that no preferences of the user's reach tshark.
+    env = dict(os.environ, HOME=tmp, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+    uat = 'uat:user_dlts:"User 0 (DLT=%d)","%s","0","","0",""' % (USER_DLT, cfg["dissector"])
+    out = run(["tshark", "-n", "-o", uat, "-r", pcap, "-T", "pdml"], env=env)
+    return ET.fromstring(out).findall("packet")
+
+
+def peer_elements(cfg, pkt):
+    """The elements tshark found, as (tag, offset, value offset, value
+    length, size), and its expert messages as (element tag or None, text)."""
+    els, experts = [], []
+
+    def experts_in(node, owner):
+        for f in node.iter("field"):
+            if f.get("name") == "_ws.expert":
+                text = [c.get("show") for c in f.iter("field")
+                        if c.get("name") == "_ws.expert.message"]
+                experts.append((owner, text[0] if text else f.get("showname", "")))
+
+    for proto in pkt.findall("proto"):
+        name = proto.get("name")
+        if name == "_ws.malformed":
+            experts.append((None, "malformed packet"))
+            continue
+        if name != cfg["proto"]:
+            if name not in ("geninfo", "frame", "user_dlt"):
+                experts_in(proto, None)
+            continue
+        for f in proto.findall("field"):
+            if cfg["tag"](f.get("name", "")):
+                # an element of its tag alone is shown as the tag field
+                pos = int(f.get("pos"))
+                els.append((int(f.get("show"), 16), pos, pos + 1, 0, int(f.get("size"))))
+                experts_in(f, els[-1][0])
+                continue
+            kids = f.findall("field")
+            tag = [k for k in kids if cfg["tag"](k.get("name", ""))]
+            if not tag:
+                experts_in(f, None)
+                continue
+            t = int(tag[0].get("show"), 16)
+            pos, size = int(f.get("pos")), int(f.get("size"))
+            ln = [k for k in kids if k.get("name") in cfg["len"]]
+            if ln:
+                vofs = int(ln[0].get("pos")) + int(ln[0].get("size"))
+                vlen = int(ln[0].get("show"))
+            else:
+                vofs, vlen = pos + 1, size - 1
+            els.append((t, pos, vofs, vlen, size))
+            experts_in(f, t)
+    return els, experts
+
+
+def compare(proto, gen):
+    cfg = PROTOCOLS[proto]
+    out = run([gen, proto]).decode()
+    allow, notes, msgs = read_generated(out)
+    with tempfile.TemporaryDirectory(prefix="velk-peer-") as tmp:
+        pkts = run_tshark(cfg, msgs, tmp)
+    if len(pkts) != len(msgs):
+        print("%s: tshark decoded %d packets of %d messages" % (proto, len(pkts), len(msgs)))
+        return 1
+
+    faults = []
+    n_els = 0
+    for m, pkt in zip(msgs, pkts):
+        els, experts = peer_elements(cfg, pkt)
+        why = []
+        ours = m["els"]
+        if len(els) != len(ours):
+            why.append("%d elements, tshark finds %d" % (len(ours), len(els)))
+        for a, b in zip(ours, els):
+            if a != b[:4] or b[4] != a[2] + a[3] - a[1]:
+                why.append("element 0x%02x at %d: value at %d, %d bytes; tshark: 0x%02x at %d, "
+                           "value at %d, %d bytes, size %d" % (a + b))
+        for owner, text in experts:
+            if not any(owner == t and text.startswith(s) for t, s in allow):
+                where = "in element 0x%02x" % owner if owner is not None else "in the message"
+                why.append("tshark %s: %s" % (where, text))
+        n_els += len(ours)
+        if why:
+            faults.append((m, why))
+
+    print("%s: %d messages, %d elements compared with tshark, %d messages differ"
+          % (proto, len(msgs), n_els, len(faults)))
+    print("%s: documented differences of the dissector:" % proto)
+    for n in notes:
+        print("  " + n)
+    for tag, text in allow:
+        print("  expert message %r accepted in element 0x%02x" % (text, tag))
+    for m, why in faults[:40]:
+        print("MISMATCH %s: %s" % (m["label"], m["hex"][:120]))
+        for w in why:
+            print("    " + w)
+    return 1 if faults else 0
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in PROTOCOLS:
+        sys.exit("usage: peer_compare.py {%s} PEER_GEN" % ",".join(PROTOCOLS))
+    missing = [t for t in ("tshark", "text2pcap") if not shutil.which(t)]
+    if missing:
+        print("skipped: %s not installed (Debian package tshark)" % " and ".join(missing))
+        return SKIPPED
+    return compare(sys.argv[1], sys.argv[2])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

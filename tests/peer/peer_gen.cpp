@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: Apache-2.0
+//
+// peer_gen PROTOCOL - write messages of PROTOCOL (bssmap, rsl, bssgp) built
+// from the library's message definitions and element table, each with what
+// the library reads from it, for peer_compare.py to set against an
+// independent decoder.
+//
+// For each message type it builds: the mandatory elements alone ("min"),
+// every element the definition lists ("all"), and for each element whose
+// value can be stretched, one message per length of its sample ("TAG=LEN"),
+// in the first message type that carries it. Elements are written with the
+// library's encoder, in the layout its table gives them, and read back with
+// the library's message parse and wire-order cursor.
+//
+// Output, one record per line:
+//   allow TAG TEXT         an expert message of the peer accepted in TAG
+//   note TEXT              a documented difference of the peer, for the log
+//   msg LABEL              a message follows
+//   hex HEX                its bytes
+//   el TAG OFS VOFS VLEN   an element as the library reads it: its offset,
+//                          its value's offset (behind the tag for a T
+//                          element) and the value's length
+//   end
+// Exit status 0, or 1 with a message on stderr when the library cannot
+// build or read back a message it should.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/msgb.h"
+#include "peer_gen.h"
+
+namespace
+{
+
+using bytes = std::vector<uint8_t>;
+
+[[noreturn]] void fail(const std::string &what)
+{
+	std::fprintf(stderr, "peer_gen: %s\n", what.c_str());
+	std::exit(1);
+}
+
+bytes from_hex(const char *hex)
+{
+	bytes out;
+	for (const char *p = hex; p[0] && p[1]; p += 2)
+		out.push_back((uint8_t)std::strtoul(std::string(p, 2).c_str(), nullptr, 16));
+	return out;
+}
+
+std::string to_hex(const uint8_t *p, size_t n)
+{
+	static const char digits[] = "0123456789abcdef";
+	std::string s;
+	for (size_t i = 0; i < n; i++) {
+		s += digits[p[i] >> 4];
+		s += digits[p[i] & 15];
+	}
+	return s;
+}
+
+struct element {
+	uint8_t tag;
+	bytes value;
+};
+
+class generator
+{
+      public:
+	explicit generator(const peer::protocol &p) : p_(p)
+	{
+		for (const auto &s : p.samples)
+			samples_[s.tag] = &s;
+		for (const auto &d : p.differences) {
+			if (d.what == peer::peer_difference::WHOLE_MESSAGE)
+				skip_type_.insert(d.type);
+			std::printf("note %s\n", d.why);
+		}
+		for (const auto &a : p.allowances)
+			std::printf("allow 0x%02x %s\n", a.tag, a.text);
+	}
+
+	void run()
+	{
+		std::set<uint8_t> stretched;
+		for (const tlv_msg_def *md : p_.msgs) {
+			if (skip_type_.count(md->type))
+				continue;
+			emit(md, std::string(md->name) + " min", build(md, false, -1, 0));
+			emit(md, std::string(md->name) + " all", build(md, true, -1, 0));
+			for (unsigned i = 0; i < md->ie_count; i++) {
+				uint8_t tag = md->ies[i].iei;
+				if (stretched.count(tag) || left_out(md->type, tag))
+					continue;
+				stretched.insert(tag);
+				for (unsigned len : lengths(tag)) {
+					char label[64];
+					std::snprintf(label, sizeof label, " 0x%02x=%u", tag, len);
+					emit(md, md->name + std::string(label),
+					     build(md, false, tag, len));
+				}
+			}
+		}
+	}
+
+      private:
+	const peer::protocol &p_;
+	std::map<uint8_t, const peer::value_sample *> samples_;
+	std::set<int> skip_type_;
+
+	const peer::value_sample &sample(uint8_t tag) const
+	{
+		auto it = samples_.find(tag);
+		if (it == samples_.end()) {
+			char buf[80];
+			std::snprintf(buf, sizeof buf, "%s: no value sample for element 0x%02x",
+			              p_.name, tag);
+			fail(buf);
+		}
+		return *it->second;
+	}
+
+	bool has_difference(int type, uint8_t tag, int what) const
+	{
+		for (const auto &d : p_.differences)
+			if (d.what == what && d.tag == tag && (d.type == -1 || d.type == type))
+				return true;
+		return false;
+	}
+	bool left_out(int type, uint8_t tag) const
+	{
+		return has_difference(type, tag, peer::peer_difference::LEAVE_OUT);
+	}
+
+	enum tlv_kind kind(uint8_t tag) const
+	{
+		return p_.def->entry[tag].type;
+	}
+
+	bool stretchable(uint8_t tag) const
+	{
+		switch (kind(tag)) {
+		case TLV_TYPE_TLV:
+		case TLV_TYPE_TL16V:
+		case TLV_TYPE_TvLV:
+		case TLV_TYPE_vTvLV_GAN:
+			return true;
+		default:
+			return false;
+		}
+	}
+
+	// The lengths a stretched value of TAG takes: those of its sample, and
+	// for a two-octet length layout the long lengths of the protocol.
+	std::vector<unsigned> lengths(uint8_t tag) const
+	{
+		std::vector<unsigned> out;
+		const peer::value_sample &s = sample(tag);
+		if (s.fill < 0 || !stretchable(tag))
+			return out;
+		for (const char *p = s.lens; *p;) {
+			char *end;
+			unsigned long v = std::strtoul(p, &end, 10);
+			if (end == p)
+				break;
+			out.push_back((unsigned)v);
+			p = end;
+		}
+		if (kind(tag) != TLV_TYPE_TLV)
+			for (unsigned l : p_.long_lens)
+				out.push_back(l);
+		return out;
+	}
+
+	// The value of TAG as the table lays it out: a TV or SINGLE_TV value is
+	// one byte, a FIXED value its table size, a T element has none.
+	bytes value(uint8_t tag) const
+	{
+		bytes v = from_hex(sample(tag).hex);
+		switch (kind(tag)) {
+		case TLV_TYPE_T:
+			v.clear();
+			break;
+		case TLV_TYPE_TV:
+		case TLV_TYPE_SINGLE_TV:
+			v.resize(1);
+			break;
+		case TLV_TYPE_FIXED:
+			v.resize(p_.def->entry[tag].fixed_len);
+			break;
+		case TLV_TYPE_NONE:
+		case TLV_TYPE_LV: {
+			char buf[80];
+			std::snprintf(buf, sizeof buf,
+			              "%s: element 0x%02x has no layout in the table", p_.name,
+			              tag);
+			fail(buf);
+		}
+		default:
+			break;
+		}
+		return v;
+	}
+
+	// The elements of MD in definition order: the mandatory ones and those
+	// the peer requires, or (ALL) every one; the first occurrence of
+	// STRETCH, when it is not -1, with a value of LEN fill bytes.
+	std::vector<element> build(const tlv_msg_def *md, bool all, int stretch, unsigned len) const
+	{
+		std::vector<element> out;
+		bool stretched = false;
+		for (unsigned i = 0; i < md->ie_count; i++) {
+			uint8_t tag = md->ies[i].iei;
+			if (left_out(md->type, tag))
+				continue;
+			bool take = all || md->ies[i].presence == TLV_PRES_M ||
+			            has_difference(md->type, tag, peer::peer_difference::REQUIRED);
+			if (tag == stretch && !stretched) {
+				out.push_back({tag, bytes(len, (uint8_t)sample(tag).fill)});
+				stretched = true;
+			} else if (take) {
+				out.push_back({tag, value(tag)});
+			}
+		}
+		return out;
+	}
+
+	void emit(const tlv_msg_def *md, const std::string &label,
+	          const std::vector<element> &els) const
+	{
+		bytes hdr = p_.header(md);
+		size_t room = hdr.size();
+		for (const auto &e : els)
+			room += e.value.size() + 4;
+		struct msgb *mb = msgb_alloc(room, "peer");
+		if (!mb)
+			fail("out of memory");
+		std::memcpy(msgb_put(mb, hdr.size()), hdr.data(), hdr.size());
+		for (const auto &e : els) {
+			int rc = tlv_encode_one(mb, p_.def, e.tag, e.value.size(), e.value.data());
+			if (rc < 0) {
+				char buf[160];
+				std::snprintf(
+				    buf, sizeof buf, "%s: cannot encode 0x%02x (%zu bytes): %s",
+				    label.c_str(), e.tag, e.value.size(), velk_tlvp_strerror(rc));
+				fail(buf);
+			}
+		}
+		const uint8_t *buf = msgb_data(mb);
+		size_t n = msgb_length(mb);
+		std::printf("msg %s\nhex %s\n", label.c_str(), to_hex(buf, n).c_str());
+
+		long run = p_.element_run(buf, n);
+		if (run < 0)
+			fail(label + ": the library does not read the message: " +
+			     velk_tlvp_strerror((int)run));
+		struct tlv_cursor cur;
+		tlv_cursor_init(&cur, p_.def, buf + run, n - (size_t)run, 0, 0);
+		struct tlv_element el;
+		int rc;
+		size_t count = 0;
+		while ((rc = tlv_next(&cur, &el)) == 1) {
+			size_t ofs = (size_t)run + el.offset;
+			size_t vofs = el.kind == TLV_TYPE_T ? ofs + 1 : ofs + el.hdr_len;
+			std::printf("el 0x%02x %zu %zu %u\n", el.tag, ofs, vofs, el.len);
+			count++;
+		}
+		if (rc < 0)
+			fail(label + ": the cursor stops: " + velk_tlvp_strerror(rc));
+		if (count != els.size())
+			fail(label +
+			     ": the library reads another number of elements than were written");
+		std::printf("end\n");
+		msgb_free(mb);
+	}
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	if (argc != 2) {
+		std::fprintf(stderr, "usage: peer_gen bssmap\n");
+		return 2;
+	}
+	const peer::protocol *p = nullptr;
+	if (!std::strcmp(argv[1], "bssmap"))
+		p = &peer::bssmap();
+	if (!p) {
+		std::fprintf(stderr, "peer_gen: unknown protocol %s\n", argv[1]);
+		return 2;
+	}
+	generator(*p).run();
+	return 0;
+}
