@@ -34,8 +34,7 @@
 #include "core/msgb.h"
 #include "peer_gen.h"
 
-namespace
-{
+namespace {
 
 using bytes = std::vector<uint8_t>;
 
@@ -245,9 +244,10 @@ class generator
 			int rc = tlv_encode_one(mb, p_.def, e.tag, e.value.size(), e.value.data());
 			if (rc < 0) {
 				char buf[160];
-				std::snprintf(
-				    buf, sizeof buf, "%s: cannot encode 0x%02x (%zu bytes): %s",
-				    label.c_str(), e.tag, e.value.size(), velk_tlvp_strerror(rc));
+				std::snprintf(buf, sizeof buf,
+				              "%s: cannot encode 0x%02x (%zu bytes): %s",
+				              label.c_str(), e.tag, e.value.size(),
+				              velk_tlvp_strerror(rc));
 				fail(buf);
 			}
 		}

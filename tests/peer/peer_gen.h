@@ -20,8 +20,7 @@
 #include "codec/msg.h"
 #include "codec/tlv.h"
 
-namespace peer
-{
+namespace peer {
 
 // A well-formed value of an element: HEX as the messages normally carry it;
 // for an element whose value may be stretched, FILL (0-255) is the byte that
