@@ -10,6 +10,7 @@ namespace peer {
 namespace {
 
 using D = peer_difference;
+using A = peer_allowance;
 
 // Values as the messages carry them. A value to be stretched is FILL bytes
 // of each length listed; those lengths are the ones whose contents the peer
@@ -69,7 +70,7 @@ constexpr value_sample samples[] = {
 	{0x39, "00", -1, ""},                          // Configuration Evolution Indication
 	{0x3a, "01", 0x01, "0 1 127 128 255"},         // Old BSS to New BSS Information
 	{0x3b, "000000", 0x00, "0 127 128 255"},       // LSA Identifier
-	{0x3c, "000000", 0x00, "0 1 127"},             // LSA Identifier List
+	{0x3c, "00000000", 0x00, "0 1 127"},             // LSA Identifier List
 	{0x3d, "00", 0x00, "0 1"},                     // LSA Information
 	{0x3e, "00000000", 0x00, "0 127 128 255"},     // LCS QoS
 	{0x3f, "00", -1, ""},                          // LSA access control suppression
@@ -184,12 +185,13 @@ constexpr peer_difference differences[] = {
 };
 
 constexpr peer_allowance allowances[] = {
-	{0x2f, "No element dissector",
+	{0x2f, A::EXPERT, "No element dissector",
          "Time Indication: the peer steps over it, decodes no contents"},
-	{0x3f, "No element dissector",
+	{0x3f, A::EXPERT, "No element dissector",
          "LSA access control suppression: the peer steps over it, decodes no contents"},
-	{0x4f, "Not decoded yet", "Segmentation: the peer steps over it, decodes no contents"},
-	{0x6d, "Not decoded yet",
+	{0x4f, A::EXPERT, "Not decoded yet",
+         "Segmentation: the peer steps over it, decodes no contents"},
+	{0x6d, A::EXPERT, "Not decoded yet",
          "Cell Identifier List Segment: the peer steps over it, decodes no contents"},
 };
 

@@ -36,6 +36,20 @@ PROTOCOLS = {
         "tag": lambda name: name.endswith(".elem_id"),
         "len": ("gsm_a.len",),
     },
+    "rsl": {
+        "dissector": "gsm_abis_rsl",
+        "proto": "gsm_abis_rsl",
+        "tag": lambda name: name == "gsm_abis_rsl.ie_id",
+        "len": ("gsm_abis_rsl.ie_length",),
+    },
+    "bssgp": {
+        "dissector": "bssgp",
+        "proto": "bssgp",
+        # bssgp.elem_id, and gsm_a.*.elem_id for the elements it shares
+        # with the other GSM dissectors
+        "tag": lambda name: name.endswith(".elem_id"),
+        "len": ("gsm_a.len",),
+    },
 }
 
 USER_DLT = 147
@@ -44,13 +58,15 @@ SKIPPED = 77
 
 def read_generated(text):
     """The generator's records: allowances, notes and messages."""
-    allow, notes, msgs = [], [], []
+    allow, unsized, notes, msgs = [], set(), [], []
     cur = None
     for line in text.splitlines():
         word, _, rest = line.partition(" ")
         if word == "allow":
             tag, _, msg = rest.partition(" ")
             allow.append((int(tag, 16), msg))
+        elif word == "unsized":
+            unsized.add(int(rest, 16))
         elif word == "note":
             notes.append(rest)
         elif word == "msg":
@@ -65,7 +81,7 @@ def read_generated(text):
             cur = None
         else:
             raise SystemExit("peer_compare: unexpected generator output: %r" % line)
-    return allow, notes, msgs
+    return allow, unsized, notes, msgs
 
 
 def run(cmd, env=None):
@@ -93,10 +109,13 @@ def run_tshark(cfg, msgs, tmp):
     return ET.fromstring(out).findall("packet")
 
 
-def peer_elements(cfg, pkt):
+def peer_elements(cfg, pkt, unsized):
     """The elements tshark found, as (tag, offset, value offset, value
-    length, size), and its expert messages as (element tag or None, text)."""
+    length, size), and its expert messages as (element tag or None, text).
+    An element of a tag in UNSIZED shown with no size and no length field
+    ends where the next element (or the message) starts."""
     els, experts = [], []
+    end = None
 
     def experts_in(node, owner):
         for f in node.iter("field"):
@@ -114,6 +133,7 @@ def peer_elements(cfg, pkt):
             if name not in ("geninfo", "frame", "user_dlt"):
                 experts_in(proto, None)
             continue
+        end = int(proto.get("pos")) + int(proto.get("size"))
         for f in proto.findall("field"):
             if cfg["tag"](f.get("name", "")):
                 # an element of its tag alone is shown as the tag field
@@ -136,13 +156,17 @@ def peer_elements(cfg, pkt):
                 vofs, vlen = pos + 1, size - 1
             els.append((t, pos, vofs, vlen, size))
             experts_in(f, t)
+    for i, (t, pos, vofs, vlen, size) in enumerate(els):
+        if size == 0 and t in unsized and vofs == pos + 1:
+            size = (els[i + 1][1] if i + 1 < len(els) else end) - pos
+            els[i] = (t, pos, vofs, size - 1, size)
     return els, experts
 
 
 def compare(proto, gen):
     cfg = PROTOCOLS[proto]
     out = run([gen, proto]).decode()
-    allow, notes, msgs = read_generated(out)
+    allow, unsized, notes, msgs = read_generated(out)
     with tempfile.TemporaryDirectory(prefix="velk-peer-") as tmp:
         pkts = run_tshark(cfg, msgs, tmp)
     if len(pkts) != len(msgs):
@@ -152,7 +176,7 @@ def compare(proto, gen):
     faults = []
     n_els = 0
     for m, pkt in zip(msgs, pkts):
-        els, experts = peer_elements(cfg, pkt)
+        els, experts = peer_elements(cfg, pkt, unsized)
         why = []
         ours = m["els"]
         if len(els) != len(ours):
@@ -174,8 +198,6 @@ def compare(proto, gen):
     print("%s: documented differences of the dissector:" % proto)
     for n in notes:
         print("  " + n)
-    for tag, text in allow:
-        print("  expert message %r accepted in element 0x%02x" % (text, tag))
     for m, why in faults[:40]:
         print("MISMATCH %s: %s" % (m["label"], m["hex"][:120]))
         for w in why:

@@ -6,7 +6,8 @@
 // independent decoder.
 //
 // For each message type it builds: the mandatory elements alone ("min"),
-// every element the definition lists ("all"), and for each element whose
+// the mandatory ones with each other element in turn ("+TAG"), every
+// element the definition lists ("all"), and for each element whose
 // value can be stretched, one message per length of its sample ("TAG=LEN"),
 // in the first message type that carries it. Elements are written with the
 // library's encoder, in the layout its table gives them, and read back with
@@ -14,6 +15,8 @@
 //
 // Output, one record per line:
 //   allow TAG TEXT         an expert message of the peer accepted in TAG
+//   unsized TAG            the peer shows TAG with no size: its bounds are
+//                          where the next element starts
 //   note TEXT              a documented difference of the peer, for the log
 //   msg LABEL              a message follows
 //   hex HEX                its bytes
@@ -80,8 +83,13 @@ class generator
 				skip_type_.insert(d.type);
 			std::printf("note %s\n", d.why);
 		}
-		for (const auto &a : p.allowances)
-			std::printf("allow 0x%02x %s\n", a.tag, a.text);
+		for (const auto &a : p.allowances) {
+			if (a.what == peer::peer_allowance::NO_SIZE)
+				std::printf("unsized 0x%02x\n", a.tag);
+			else
+				std::printf("allow 0x%02x %s\n", a.tag, a.text);
+			std::printf("note 0x%02x: %s\n", a.tag, a.why);
+		}
 	}
 
 	void run()
@@ -91,6 +99,18 @@ class generator
 			if (skip_type_.count(md->type))
 				continue;
 			emit(md, std::string(md->name) + " min", build(md, false, -1, 0));
+			std::set<uint8_t> added;
+			for (unsigned i = 0; i < md->ie_count; i++) {
+				uint8_t tag = md->ies[i].iei;
+				if (md->ies[i].presence == TLV_PRES_M || left_out(md->type, tag) ||
+				    has_difference(md->type, tag,
+				                   peer::peer_difference::REQUIRED) ||
+				    !added.insert(tag).second)
+					continue;
+				char label[32];
+				std::snprintf(label, sizeof label, " +0x%02x", tag);
+				emit(md, md->name + std::string(label), build(md, false, tag, -1));
+			}
 			emit(md, std::string(md->name) + " all", build(md, true, -1, 0));
 			for (unsigned i = 0; i < md->ie_count; i++) {
 				uint8_t tag = md->ies[i].iei;
@@ -134,6 +154,11 @@ class generator
 	bool left_out(int type, uint8_t tag) const
 	{
 		return has_difference(type, tag, peer::peer_difference::LEAVE_OUT);
+	}
+
+	bool alone(int type, uint8_t tag) const
+	{
+		return has_difference(type, tag, peer::peer_difference::ALONE);
 	}
 
 	enum tlv_kind kind(uint8_t tag) const
@@ -207,20 +232,34 @@ class generator
 	}
 
 	// The elements of MD in definition order: the mandatory ones and those
-	// the peer requires, or (ALL) every one; the first occurrence of
-	// STRETCH, when it is not -1, with a value of LEN fill bytes.
-	std::vector<element> build(const tlv_msg_def *md, bool all, int stretch, unsigned len) const
+	// the peer requires, or (ALL) every one but those carried alone; and
+	// the first occurrence of EXTRA, when it is not -1, with a value of LEN
+	// fill bytes, or with its sample value for a LEN of -1 (with the
+	// mandatory elements only, when EXTRA is carried alone).
+	std::vector<element> build(const tlv_msg_def *md, bool all, int extra, long len) const
 	{
 		std::vector<element> out;
 		bool stretched = false;
+		bool extra_alone = extra >= 0 && alone(md->type, (uint8_t)extra);
 		for (unsigned i = 0; i < md->ie_count; i++) {
 			uint8_t tag = md->ies[i].iei;
 			if (left_out(md->type, tag))
 				continue;
-			bool take = all || md->ies[i].presence == TLV_PRES_M ||
-			            has_difference(md->type, tag, peer::peer_difference::REQUIRED);
-			if (tag == stretch && !stretched) {
-				out.push_back({tag, bytes(len, (uint8_t)sample(tag).fill)});
+			bool take;
+			if (md->ies[i].presence == TLV_PRES_M)
+				take = true;
+			else if (extra_alone)
+				take = false;
+			else
+				take = (all && !alone(md->type, tag)) ||
+				       has_difference(md->type, tag,
+				                      peer::peer_difference::REQUIRED);
+			if (tag == extra && !stretched) {
+				if (len < 0)
+					out.push_back({tag, value(tag)});
+				else
+					out.push_back({tag, bytes((size_t)len,
+					                          (uint8_t)sample(tag).fill)});
 				stretched = true;
 			} else if (take) {
 				out.push_back({tag, value(tag)});
@@ -282,19 +321,24 @@ class generator
 
 } // namespace
 
+// The protocols the generator knows.
+static const struct {
+	const char *name;
+	const peer::protocol &(*get)();
+} protocols[] = {
+	{"bssmap", peer::bssmap},
+};
+
 int main(int argc, char **argv)
 {
-	if (argc != 2) {
-		std::fprintf(stderr, "usage: peer_gen bssmap\n");
-		return 2;
-	}
-	const peer::protocol *p = nullptr;
-	if (!std::strcmp(argv[1], "bssmap"))
-		p = &peer::bssmap();
-	if (!p) {
-		std::fprintf(stderr, "peer_gen: unknown protocol %s\n", argv[1]);
-		return 2;
-	}
-	generator(*p).run();
-	return 0;
+	for (const auto &p : protocols)
+		if (argc == 2 && !std::strcmp(argv[1], p.name)) {
+			generator(p.get()).run();
+			return 0;
+		}
+	std::fprintf(stderr, "usage: peer_gen PROTOCOL (one of:");
+	for (const auto &p : protocols)
+		std::fprintf(stderr, " %s", p.name);
+	std::fprintf(stderr, ")\n");
+	return 2;
 }

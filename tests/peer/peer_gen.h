@@ -34,22 +34,31 @@ struct value_sample {
 	const char *lens;
 };
 
-// An element of a message type left out of the messages (TAG 0 with WHOLE
-// set: the message type is not built at all), or carried although the
-// definition has it optional (REQUIRED), because the peer decoder differs
-// there. WHY says how; it is written into the output for the record.
+// Where the peer decoder differs from a message definition, for one
+// message type (TYPE -1: every type) and element:
+//   LEAVE_OUT      the element is left out of the messages
+//   WHOLE_MESSAGE  the message type is not built at all (TAG 0)
+//   REQUIRED       the element is carried although it is optional
+//   ALONE          the element is carried with the mandatory elements only
+//                  (the peer decodes nothing after it)
+// WHY says how the peer differs; it is written into the output for the
+// record.
 struct peer_difference {
-	int type; // message type, -1 for every type
+	int type;
 	uint8_t tag;
-	enum { LEAVE_OUT, WHOLE_MESSAGE, REQUIRED } what;
+	enum { LEAVE_OUT, WHOLE_MESSAGE, REQUIRED, ALONE } what;
 	const char *why;
 };
 
-// An expert message of the peer decoder accepted inside the element TAG
-// (it decodes the element's bounds right but not its contents).
+// A fault of the peer decoder inside the element TAG, accepted because it
+// bears on the element's contents only: an expert message starting with
+// TEXT (it finds the element's bounds but does not decode what is in them),
+// or (NO_SIZE) an element shown with a size of 0, whose bounds are then
+// taken from where the peer finds the next element.
 struct peer_allowance {
 	uint8_t tag;
-	const char *text; // the start of the expert message
+	enum { EXPERT, NO_SIZE } what;
+	const char *text;
 	const char *why;
 };
 
