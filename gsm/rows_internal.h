@@ -1,0 +1,212 @@
+/* SPDX-License-Identifier: Apache-2.0 */
+/*
+ * Internal to libvelkgsm: what every protocol file of gsm/ builds its tables
+ * with, at compile time, from the rows of its .def files.
+ *
+ *   element rows  {identifier, kind, fixed_len, name}
+ *                 -> the definition table (struct tlv_def) and a name per
+ *                    identifier
+ *   message rows  {type, name, "0x0b:M 0x07:O ...", group}
+ *                 -> the message definitions (struct tlv_msg_def, their
+ *                    element lists in one array) and a lookup by type
+ *
+ * The *_sound functions are meant for static_assert: a row that breaks a
+ * rule stops the build instead of giving a table that reads messages wrong.
+ * Everything here is constexpr and produces no symbol.
+ */
+#ifndef VELK_GSM_ROWS_INTERNAL_H
+#define VELK_GSM_ROWS_INTERNAL_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "codec/msg.h"
+#include "codec/tlv.h"
+
+namespace velk::rows {
+
+struct ie_row {
+	uint8_t iei;
+	tlv_kind kind;
+	uint8_t fixed_len; // value bytes of a FIXED element, 0 for other kinds
+	const char *name;
+};
+
+struct msg_row {
+	uint8_t type;
+	const char *name;
+	const char *ies; // "0x0b:M 0x07:O ...", as the .def row gives it
+	uint8_t group;   // a protocol's own use (the RSL discriminator), else 0
+};
+
+// Each identifier once, each row of a kind the table can hold, with a name,
+// and only FIXED rows with a length.
+template <size_t N> constexpr bool ie_rows_sound(const ie_row (&rows)[N])
+{
+	for (const ie_row &a : rows) {
+		if (a.kind == TLV_TYPE_NONE || a.kind == TLV_TYPE_LV ||
+		    (a.kind != TLV_TYPE_FIXED && a.fixed_len != 0) || !a.name || !a.name[0])
+			return false;
+		unsigned seen = 0;
+		for (const ie_row &b : rows)
+			seen += b.iei == a.iei;
+		if (seen != 1)
+			return false;
+	}
+	return true;
+}
+
+template <size_t N> constexpr tlv_def build_table(const ie_row (&rows)[N])
+{
+	tlv_def def{}; // every tag TLV_TYPE_NONE
+	for (const ie_row &r : rows) {
+		def.entry[r.iei].type = r.kind;
+		def.entry[r.iei].fixed_len = r.fixed_len;
+	}
+	return def;
+}
+
+// Identifier -> name, null where no row defines the identifier.
+template <size_t N> constexpr std::array<const char *, 256> build_ie_names(const ie_row (&rows)[N])
+{
+	std::array<const char *, 256> a{};
+	for (const ie_row &r : rows)
+		a[r.iei] = r.name;
+	return a;
+}
+
+constexpr int hex_digit(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if (c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+constexpr int presence_of(char c)
+{
+	return c == 'M' ? TLV_PRES_M : c == 'O' ? TLV_PRES_O : c == 'C' ? TLV_PRES_C : 0;
+}
+
+// Reads the element list S: items "[0x]hh:P" separated by single spaces,
+// P one of M, O, C; the empty list has no items. Calls F(iei, presence) for
+// each item and returns their number, or -1 when S is malformed. Never reads
+// behind the terminating NUL.
+template <typename F> constexpr int read_list(const char *s, F f)
+{
+	if (!s)
+		return -1;
+	int n = 0;
+	size_t i = 0;
+	if (!s[0])
+		return 0;
+	for (;;) {
+		if (s[i] == '0' && s[i + 1] == 'x')
+			i += 2;
+		const int hi = hex_digit(s[i]);
+		const int lo = hi < 0 ? -1 : hex_digit(s[i + 1]);
+		if (lo < 0)
+			return -1;
+		i += 2;
+		if (s[i] != ':')
+			return -1;
+		const int pres = presence_of(s[i + 1]);
+		if (!pres)
+			return -1;
+		i += 2;
+		f(static_cast<uint8_t>(hi * 16 + lo), static_cast<uint8_t>(pres));
+		n++;
+		if (!s[i])
+			return n;
+		if (s[i] != ' ' || !s[i + 1])
+			return -1;
+		i++;
+	}
+}
+
+constexpr int list_length(const char *s)
+{
+	return read_list(s, [](uint8_t, uint8_t) {});
+}
+
+// Each message type once, with a name; each list well formed, of at most
+// 255 elements, each defined in TABLE and listed at most twice.
+template <size_t N> constexpr bool msg_rows_sound(const msg_row (&rows)[N], const tlv_def &table)
+{
+	for (const msg_row &a : rows) {
+		unsigned seen = 0;
+		for (const msg_row &b : rows)
+			seen += b.type == a.type;
+		if (seen != 1 || !a.name || !a.name[0])
+			return false;
+		const int n = list_length(a.ies);
+		if (n < 0 || n > 255)
+			return false;
+		bool ok = true;
+		std::array<unsigned, 256> listed{};
+		read_list(a.ies, [&](uint8_t iei, uint8_t) {
+			if (table.entry[iei].type == TLV_TYPE_NONE || ++listed[iei] > 2)
+				ok = false;
+		});
+		if (!ok)
+			return false;
+	}
+	return true;
+}
+
+// The number of elements all the lists of ROWS give together.
+template <size_t N> constexpr size_t total_ies(const msg_row (&rows)[N])
+{
+	size_t n = 0;
+	for (const msg_row &r : rows)
+		n += static_cast<size_t>(list_length(r.ies));
+	return n;
+}
+
+// The elements of every message, one message after the other
+// (TOTAL = total_ies(ROWS)).
+template <size_t TOTAL, size_t N>
+constexpr std::array<tlv_msg_ie, TOTAL> build_all_ies(const msg_row (&rows)[N])
+{
+	std::array<tlv_msg_ie, TOTAL> a{};
+	size_t k = 0;
+	for (const msg_row &r : rows)
+		read_list(r.ies, [&](uint8_t iei, uint8_t pres) {
+			a[k++] = tlv_msg_ie{iei, pres};
+		});
+	return a;
+}
+
+// The definition of each row, its elements taken from ALL (what
+// build_all_ies gave for the same rows).
+template <size_t N>
+constexpr std::array<tlv_msg_def, N> build_msg_defs(const msg_row (&rows)[N], const tlv_msg_ie *all)
+{
+	std::array<tlv_msg_def, N> a{};
+	size_t off = 0;
+	for (size_t i = 0; i < N; i++) {
+		const size_t n = static_cast<size_t>(list_length(rows[i].ies));
+		a[i] = tlv_msg_def{rows[i].type, rows[i].name, n ? all + off : nullptr,
+		                   static_cast<uint8_t>(n)};
+		off += n;
+	}
+	return a;
+}
+
+// Message type -> its definition, null for a type without one.
+template <size_t N>
+constexpr std::array<const tlv_msg_def *, 256> build_by_type(const std::array<tlv_msg_def, N> &defs)
+{
+	std::array<const tlv_msg_def *, 256> a{};
+	for (const tlv_msg_def &d : defs)
+		a[d.type] = &d;
+	return a;
+}
+
+} // namespace velk::rows
+
+#endif /* VELK_GSM_ROWS_INTERNAL_H */
