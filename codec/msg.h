@@ -17,7 +17,8 @@
  *   Definitions     enum tlv_presence, struct tlv_msg_ie, struct tlv_msg_def
  *   Parsed message  struct tlv_msg, struct tlv_msg_repeat
  *   Check           struct tlv_msg_report, TLV_MSG_* results, tlv_msg_check
- *   Engine          tlv_msg_parse_run, tlv_msg_encode_run
+ *   Engine          tlv_msg_parse_run, tlv_msg_parse_run_unknown,
+ *                   tlv_msg_encode_run
  */
 #ifndef VELK_CODEC_MSG_H
 #define VELK_CODEC_MSG_H
@@ -89,6 +90,11 @@ struct tlv_msg {
 	 * tlv_msg_check needs to find the offsets of unexpected elements);
 	 * null in a message built to be encoded */
 	const struct tlv_def *ie_table;
+	/* how the parse read a tag the table does not define: TLV_TYPE_NONE
+	 * (an error, and in a message built to be encoded), or the layout
+	 * given to tlv_msg_parse_run_unknown, in which tlv_msg_check reads the
+	 * run again */
+	enum tlv_kind unknown_as;
 	const uint8_t *data; /* the message: header and element run */
 	size_t len;
 	size_t ies_offset; /* where the element run starts in DATA */
@@ -162,6 +168,22 @@ VELK_EXPORT int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *re
 VELK_EXPORT int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
                                   const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
                                   size_t len, size_t ies_offset);
+
+/*
+ * tlv_msg_parse_run_unknown - as tlv_msg_parse_run, for a protocol in which
+ * every element carries its length: a tag that DEF does not define is read
+ * in the layout UNKNOWN_AS (as tlv_cursor.unknown_as reads it) and filed
+ * like any element, in IES or REPEAT, instead of stopping the parse; M->
+ * UNKNOWN_AS keeps the layout, and tlv_msg_check lists such elements as
+ * unexpected (no definition carries them). UNKNOWN_AS TLV_TYPE_NONE is
+ * tlv_msg_parse_run. Besides its results: VELK_TLVP_ERR_INVALID_ARG for an
+ * UNKNOWN_AS that does not give the element's length (anything but
+ * TLV_TYPE_NONE, T, TV, TLV, TL16V, TvLV and vTvLV_GAN), with *M emptied.
+ */
+VELK_EXPORT int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_def *def,
+                                          const struct tlv_msg_def *mdef, uint8_t type,
+                                          const uint8_t *data, size_t len, size_t ies_offset,
+                                          enum tlv_kind unknown_as);
 
 /*
  * tlv_msg_encode_run - append the elements of M in the order of the message

@@ -34,7 +34,7 @@ template <typename F> void walk(const tlv_msg &m, F f)
 	cur.pos = 0;
 	cur.lead[0] = cur.lead[1] = 0;
 	cur.lead_pos = 0;
-	cur.unknown_as = TLV_TYPE_NONE;
+	cur.unknown_as = m.unknown_as; // as the parse read the run
 	tlv_element el;
 	while (velk::cursor_step(&cur, &el) == 1)
 		f(el);

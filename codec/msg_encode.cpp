@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
@@ -77,17 +78,27 @@ void velk::msg_write_run(struct msgb *msg, const tlv_def *def, const msg_plan &p
 		tlv_encode_one(msg, def, plan.el[i].tag, plan.el[i].len, plan.el[i].val);
 }
 
-extern "C" int tlv_msg_encode_run(struct msgb *msg, const struct tlv_def *def,
-                                  const struct tlv_msg_def *mdef, const struct tlv_msg *m)
+int velk::msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_def *mdef,
+                            const tlv_msg *m, const uint8_t *hdr, size_t hdr_len)
 {
 	if (!msg)
 		return VELK_TLVP_ERR_INVALID_ARG;
 	velk::msg_plan plan;
 	if (int rc = velk::msg_plan_run(&plan, def, mdef, m))
 		return rc;
-	// At most 255 elements of at most 65538 bytes each: an int holds it.
-	if (plan.total > msgb_tailroom(msg))
+	// At most 255 elements of at most 65538 bytes each, and a header of a
+	// few bytes: an int holds it.
+	const size_t total = hdr_len + plan.total;
+	if (total > msgb_tailroom(msg))
 		return VELK_TLVP_ERR_NO_ROOM;
+	if (hdr_len)
+		std::memcpy(msgb_put(msg, hdr_len), hdr, hdr_len);
 	velk::msg_write_run(msg, def, plan);
-	return static_cast<int>(plan.total);
+	return static_cast<int>(total);
+}
+
+extern "C" int tlv_msg_encode_run(struct msgb *msg, const struct tlv_def *def,
+                                  const struct tlv_msg_def *mdef, const struct tlv_msg *m)
+{
+	return velk::msg_encode_framed(msg, def, mdef, m, nullptr, 0);
 }

@@ -40,6 +40,18 @@ int msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *mdef, co
  * room for them (the caller has checked). */
 void msg_write_run(struct msgb *msg, const tlv_def *def, const msg_plan &plan);
 
+/* msg_encode_framed - append the HDR_LEN bytes at HDR (a protocol's message
+ * header), then the elements of M in the order of MDEF as
+ * tlv_msg_encode_run writes them: all of it, or nothing on an error.
+ * Returns the bytes appended, or an error of tlv_msg_encode_run. */
+int msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_def *mdef,
+                      const tlv_msg *m, const uint8_t *hdr, size_t hdr_len);
+
+/* msg_header_fault - for a message whose header broke: empties *M but for
+ * DATA (BUF), LEN and ERR_OFFSET (OFFSET, the header field at fault), and
+ * returns RC. */
+int msg_header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, size_t offset);
+
 } // namespace velk
 
 #endif /* VELK_CODEC_MSG_INTERNAL_H */

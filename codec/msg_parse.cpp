@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// tlv_msg_parse_run: one walk of the cursor over a message's element run,
+// tlv_msg_parse_run and tlv_msg_parse_run_unknown: one walk of the cursor over a message's element run,
 // first occurrences filed in the decoded table, later ones kept in order.
 
 #include <climits>
@@ -7,17 +7,21 @@
 
 #include "codec/cursor_internal.h"
 #include "codec/msg.h"
+#include "codec/msg_internal.h"
 #include "codec/tlv_internal.h"
 
-extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
-                                 const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
-                                 size_t len, size_t ies_offset)
+namespace {
+
+int parse_run(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, uint8_t type,
+              const uint8_t *data, size_t len, size_t ies_offset, tlv_kind unknown_as)
 {
 	if (!m)
 		return VELK_TLVP_ERR_INVALID_ARG;
 	// One clear empties the decoded table, the repeats and every field.
 	velk::clear_tables(m, sizeof(*m));
-	if (!def || (!data && len) || ies_offset > len)
+	const unsigned unknown = velk::kind_of_value(unknown_as);
+	if (!def || (!data && len) || ies_offset > len ||
+	    (unknown != TLV_TYPE_NONE && !velk::unknown_layout(unknown)))
 		return VELK_TLVP_ERR_INVALID_ARG;
 	m->type = type;
 	m->def = mdef;
@@ -25,6 +29,7 @@ extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
 	m->data = data;
 	m->len = len;
 	m->ies_offset = ies_offset;
+	m->unknown_as = static_cast<tlv_kind>(unknown);
 
 	tlv_cursor cur;
 	cur.def = def;
@@ -33,7 +38,7 @@ extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
 	cur.pos = 0;
 	cur.lead[0] = cur.lead[1] = 0;
 	cur.lead_pos = 0;
-	cur.unknown_as = TLV_TYPE_NONE;
+	cur.unknown_as = static_cast<tlv_kind>(unknown);
 
 	size_t n = 0;
 	tlv_element el;
@@ -70,4 +75,30 @@ extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
 		return rc;
 	}
 	return m->ie_count;
+}
+
+} // namespace
+
+extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
+                                 const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
+                                 size_t len, size_t ies_offset)
+{
+	return parse_run(m, def, mdef, type, data, len, ies_offset, TLV_TYPE_NONE);
+}
+
+extern "C" int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_def *def,
+                                         const struct tlv_msg_def *mdef, uint8_t type,
+                                         const uint8_t *data, size_t len, size_t ies_offset,
+                                         enum tlv_kind unknown_as)
+{
+	return parse_run(m, def, mdef, type, data, len, ies_offset, unknown_as);
+}
+
+int velk::msg_header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, size_t offset)
+{
+	velk::clear_tables(m, sizeof(*m));
+	m->data = buf;
+	m->len = len;
+	m->err_offset = offset;
+	return rc;
 }

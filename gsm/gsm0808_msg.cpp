@@ -7,24 +7,12 @@
 
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
-#include "codec/tlv_internal.h"
 #include "core/msgb.h"
 #include "gsm/gsm0808.h"
 
 namespace {
 
 constexpr uint8_t bssap_discr_bssmap = 0x00;
-
-// A message that broke in its header: M emptied but for the bytes and the
-// position of the fault.
-int header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, size_t offset)
-{
-	velk::clear_tables(m, sizeof(*m));
-	m->data = buf;
-	m->len = len;
-	m->err_offset = offset;
-	return rc;
-}
 
 // The type octet at BUF[TYPE_AT], then the elements.
 int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t type_at)
@@ -73,9 +61,9 @@ int precheck(tlv_msg *m, const uint8_t *buf, size_t len)
 	if (!m)
 		return VELK_TLVP_ERR_INVALID_ARG;
 	if (!buf && len)
-		return header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
+		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
 	if (len == 0)
-		return header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
 	return 0;
 }
 
@@ -93,13 +81,13 @@ extern "C" int gsm0808_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t
 	if (int rc = precheck(m, buf, len))
 		return rc;
 	if (buf[0] != bssap_discr_bssmap)
-		return header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
 	if (len == 1)
-		return header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
 	if (buf[1] != len - 2)
-		return header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 1);
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 1);
 	if (len == 2)
-		return header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 2);
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 2);
 	return parse_from(m, buf, len, 2);
 }
 
