@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: Apache-2.0
+// Whole BSSGP PDUs: parse and encode behind the PDU type octet and, for
+// DL-UNITDATA and UL-UNITDATA, the TLLI and QoS Profile fields, on top of
+// the message engine of codec/msg.h.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "codec/msg.h"
+#include "codec/msg_internal.h"
+#include "gsm/gsm0818.h"
+
+extern "C" int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                     unsigned opts)
+{
+	if (!m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	if ((!buf && len) || (opts & ~GSM0818_OPT_STEP_UNKNOWN))
+		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
+	if (len == 0)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	const uint8_t type = buf[0];
+	const size_t ies_offset = gsm0818_msg_ies_offset(type);
+	if (len < ies_offset) {
+		const size_t cut = len < GSM0818_UNITDATA_QOS_OFFSET ? GSM0818_UNITDATA_TLLI_OFFSET
+		                                                     : GSM0818_UNITDATA_QOS_OFFSET;
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, cut);
+	}
+	const tlv_kind unknown_as =
+		(opts & GSM0818_OPT_STEP_UNKNOWN) ? TLV_TYPE_TvLV : TLV_TYPE_NONE;
+	return tlv_msg_parse_run_unknown(m, gsm0818_att_tlvdef(), gsm0818_msg_def(type), type, buf,
+	                                 len, ies_offset, unknown_as);
+}
+
+extern "C" int gsm0818_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
+{
+	return gsm0818_msg_parse_opt(m, buf, len, 0);
+}
+
+extern "C" int gsm0818_msg_encode(struct msgb *msg, const struct tlv_msg *m)
+{
+	if (!msg || !m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const tlv_msg_def *mdef = gsm0818_msg_def(m->type);
+	if (!mdef)
+		return VELK_TLVP_ERR_UNKNOWN_MSG;
+	// The type octet and, for UNITDATA, the fixed fields the caller gives
+	// in M->DATA[1 .. 8).
+	const size_t hdr_len = gsm0818_msg_ies_offset(m->type);
+	if (hdr_len > 1 && (!m->data || m->len < hdr_len))
+		return VELK_TLVP_ERR_INVALID_ARG;
+	uint8_t hdr[GSM0818_UNITDATA_IES_OFFSET];
+	hdr[0] = m->type;
+	if (hdr_len > 1)
+		std::memcpy(hdr + 1, m->data + 1, hdr_len - 1);
+	return velk::msg_encode_framed(msg, gsm0818_att_tlvdef(), mdef, m, hdr, hdr_len);
+}

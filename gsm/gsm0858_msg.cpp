@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: Apache-2.0
+// Whole RSL messages: parse and encode behind the two-octet header
+// (discriminator, message type), on top of the message engine of
+// codec/msg.h.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "codec/msg.h"
+#include "codec/msg_internal.h"
+#include "gsm/gsm0858.h"
+
+namespace {
+
+// One of the discriminators of the standard, whatever its T bit.
+bool known_discriminator(uint8_t d)
+{
+	switch (d & ~GSM0858_MDISC_T_BIT) {
+	case GSM0858_MDISC_RLL:
+	case GSM0858_MDISC_DCHAN:
+	case GSM0858_MDISC_CCHAN:
+	case GSM0858_MDISC_TRX:
+	case GSM0858_MDISC_LOC:
+		return true;
+	default:
+		return false;
+	}
+}
+
+} // namespace
+
+extern "C" int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
+{
+	if (!m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	if (!buf && len)
+		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
+	if (len == 0)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	if (!known_discriminator(buf[0]))
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
+	if (len == 1)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
+	const uint8_t type = buf[1];
+	// A type is defined in one group only: under another discriminator it
+	// is a type that group does not define.
+	const uint8_t group = buf[0] & ~GSM0858_MDISC_T_BIT;
+	const tlv_msg_def *mdef =
+		gsm0858_msg_group(type) == group ? gsm0858_msg_def(type) : nullptr;
+	return tlv_msg_parse_run(m, gsm0858_att_tlvdef(), mdef, type, buf, len, GSM0858_HDR_LEN);
+}
+
+extern "C" int gsm0858_msg_encode(struct msgb *msg, const struct tlv_msg *m, uint8_t discriminator)
+{
+	if (!msg || !m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const tlv_msg_def *mdef = gsm0858_msg_def(m->type);
+	if (!mdef)
+		return VELK_TLVP_ERR_UNKNOWN_MSG;
+	const uint8_t group = gsm0858_msg_group(m->type);
+	if (!discriminator)
+		discriminator = group;
+	else if ((discriminator & ~GSM0858_MDISC_T_BIT) != group)
+		return VELK_TLVP_ERR_BAD_HEADER;
+	const uint8_t hdr[GSM0858_HDR_LEN] = {discriminator, m->type};
+	return velk::msg_encode_framed(msg, gsm0858_att_tlvdef(), mdef, m, hdr, sizeof(hdr));
+}
