@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
-# Install rules, the CMake package, the pkg-config files and the linker
-# version scripts of libvelkcore and libvelkgsm.
+# Install rules, the CMake package and the pkg-config files of libvelkcore
+# and libvelkgsm.
 #
 #   cmake --install <build> --prefix P
 #
@@ -24,25 +24,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/velk_headers.cmake")
 
 set(VELK_CMAKE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/velk")
 set(VELK_INCLUDE_INSTALL_DIR "${CMAKE_INSTALL_INCLUDEDIR}/velk")
-
-# ---------------------------------------------------------------------------
-# Exported symbols: each shared library exports the functions its public
-# headers mark VELK_EXPORT, under version node VELK_0, and nothing else. The
-# version scripts are checked against the headers by the test
-# package.symbols. A static archive has no dynamic symbol table, so the
-# scripts apply to shared builds only.
-# ---------------------------------------------------------------------------
-foreach(_velk_lib IN ITEMS velkcore:core velkgsm:codec)
-  string(REPLACE ":" ";" _velk_lib "${_velk_lib}")
-  list(GET _velk_lib 0 _velk_target)
-  list(GET _velk_lib 1 _velk_dir)
-  set(_velk_map "${PROJECT_SOURCE_DIR}/${_velk_dir}/${_velk_target}.map")
-  get_target_property(_velk_type ${_velk_target} TYPE)
-  if(_velk_type STREQUAL "SHARED_LIBRARY")
-    target_link_options(${_velk_target} PRIVATE "LINKER:--version-script=${_velk_map}")
-    set_property(TARGET ${_velk_target} APPEND PROPERTY LINK_DEPENDS "${_velk_map}")
-  endif()
-endforeach()
 
 # ---------------------------------------------------------------------------
 # Run paths of the installed binaries: libvelkgsm finds libvelkcore beside
