@@ -20,6 +20,11 @@
  *               | T | 1 Lhi(7) | Llo | V ... |      bit 7 set: L = (Lhi & 0x7f):Llo
  *   SINGLE_TV   | T(4 bits) V(4 bits) |             one byte, tag in bits 7..4
  *
+ * enum tlv_kind has a kind for each layout but three: LV is read only as the
+ * tagless elements that may open a run (tlv_parse's LEAD_LV_TAG), and TLV16
+ * and T16LV have element writers only, which the parser, the cursor and the
+ * encoders do not read or write.
+ *
  * Contents of this header:
  *
  *   Element kinds and tables   enum tlv_kind, struct tlv_def, struct
