@@ -104,10 +104,13 @@ VELK_EXPORT uint8_t gsm0858_msg_group(uint8_t type);
  *
  * Returns the number of elements, or an error code, with *M emptied but for
  * DATA, LEN and ERR_OFFSET for a fault in the header:
- *   VELK_TLVP_ERR_OFS_BEYOND_BUFFER  LEN below 2 (ERR_OFFSET: LEN), or an
- *                                    element's length field cut
+ *   VELK_TLVP_ERR_OFS_BEYOND_BUFFER  an empty message (ERR_OFFSET 0), a
+ *                                    discriminator without its type octet
+ *                                    (ERR_OFFSET 1), or an element's length
+ *                                    field cut
  *   VELK_TLVP_ERR_BAD_HEADER         the discriminator, T bit aside, is not
- *                                    one of GSM0858_MDISC_* (ERR_OFFSET 0)
+ *                                    one of GSM0858_MDISC_* (ERR_OFFSET 0;
+ *                                    tested before the length)
  *   VELK_TLVP_ERR_UNKNOWN_TAG        an element the table does not define:
  *                                    RSL gives no way to step over it
  *   the cursor's other errors        for a broken element (ERR_OFFSET,
