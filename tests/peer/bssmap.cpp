@@ -70,7 +70,7 @@ constexpr value_sample samples[] = {
 	{0x39, "00", -1, ""},                          // Configuration Evolution Indication
 	{0x3a, "01", 0x01, "0 1 127 128 255"},         // Old BSS to New BSS Information
 	{0x3b, "000000", 0x00, "0 127 128 255"},       // LSA Identifier
-	{0x3c, "00000000", 0x00, "0 1 127"},             // LSA Identifier List
+	{0x3c, "00000000", 0x00, "0 1 127"},           // LSA Identifier List
 	{0x3d, "00", 0x00, "0 1"},                     // LSA Information
 	{0x3e, "00000000", 0x00, "0 127 128 255"},     // LCS QoS
 	{0x3f, "00", -1, ""},                          // LSA access control suppression
