@@ -144,7 +144,13 @@ def peer_elements(cfg, pkt, unsized):
             kids = f.findall("field")
             tag = [k for k in kids if cfg["tag"](k.get("name", ""))]
             if not tag:
-                experts_in(f, None)
+                # a field behind an element, inside its bounds (or empty at
+                # its end), belongs to it: the RSL dissector shows some
+                # contents that way
+                pos, size = int(f.get("pos", -1)), int(f.get("size", 0))
+                inside = [e for e in els if e[1] < pos < e[1] + e[4]
+                          or (size == 0 and pos == e[1] + e[4] and e[3] == 0)]
+                experts_in(f, inside[-1][0] if inside else None)
                 continue
             t = int(tag[0].get("show"), 16)
             pos, size = int(f.get("pos")), int(f.get("size"))

@@ -180,7 +180,8 @@ class generator
 	}
 
 	// The lengths a stretched value of TAG takes: those of its sample, and
-	// for a two-octet length layout the long lengths of the protocol.
+	// for a two-octet length layout, when the contents take any length up
+	// to 255, the long lengths of the protocol.
 	std::vector<unsigned> lengths(uint8_t tag) const
 	{
 		std::vector<unsigned> out;
@@ -195,7 +196,8 @@ class generator
 			out.push_back((unsigned)v);
 			p = end;
 		}
-		if (kind(tag) != TLV_TYPE_TLV)
+		bool free_form = !out.empty() && out.back() == 255;
+		if (kind(tag) != TLV_TYPE_TLV && free_form)
 			for (unsigned l : p_.long_lens)
 				out.push_back(l);
 		return out;
@@ -327,6 +329,8 @@ static const struct {
 	const peer::protocol &(*get)();
 } protocols[] = {
 	{"bssmap", peer::bssmap},
+	{"rsl", peer::rsl},
+	{"bssgp", peer::bssgp},
 };
 
 int main(int argc, char **argv)

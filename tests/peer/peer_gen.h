@@ -81,6 +81,8 @@ struct protocol {
 };
 
 const protocol &bssmap();
+const protocol &rsl();
+const protocol &bssgp();
 
 } // namespace peer
 
