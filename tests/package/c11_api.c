@@ -13,6 +13,8 @@
 #include "core/msgb.h"
 #include "core/panic.h"
 #include "gsm/gsm0808.h"
+#include "gsm/gsm0818.h"
+#include "gsm/gsm0858.h"
 
 /* A definition table of the caller's own, with designated initializers. */
 static const struct tlv_def own_def = {
@@ -102,4 +104,29 @@ int c11_round_trip(const uint8_t *buf, size_t len)
 	return rc + n + named + (tag == 0x03) + VELK_TLVP_ERR_OFS_BEYOND_BUFFER +
 	       VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER + VELK_TLVP_ERR_UNKNOWN_TAG +
 	       VELK_TLVP_ERR_UNENCODABLE + VELK_TLVP_ERR_INVALID_ARG;
+}
+
+/* RSL and BSSGP messages from C: parse, check, encode, names, constants. */
+int c11_rsl_bssgp(const uint8_t *buf, size_t len, struct msgb *msg)
+{
+	static struct tlv_msg m; /* large: not on the stack */
+	struct tlv_msg_report rep;
+	int n = 0;
+	if (gsm0858_msg_parse(&m, buf, len) >= 0 && tlv_msg_check(&m, &rep) == TLV_MSG_VALID)
+		n += gsm0858_msg_encode(msg, &m, m.data[0]);
+	n += gsm0858_msg_group(GSM0858_MT_CHANNEL_ACTIVATION) == GSM0858_MDISC_DCHAN;
+	n += gsm0858_att_tlvdef()->entry[GSM0858_IE_L3_INFORMATION].type == TLV_TYPE_TL16V;
+	n += gsm0858_msg_def(GSM0858_MT_PAGING_COMMAND) != NULL;
+	n += gsm0858_ie_name(GSM0858_IE_CHANNEL_NUMBER)[0] + gsm0858_msg_name(0x18)[0];
+	if (gsm0818_msg_parse_opt(&m, buf, len, GSM0818_OPT_STEP_UNKNOWN) >= 0 &&
+	    tlv_msg_check(&m, &rep) == TLV_MSG_UNEXPECTED_IE)
+		n += !gsm0818_ie_known(rep.unexpected[0].iei);
+	if (gsm0818_msg_parse(&m, buf, len) >= 0)
+		n += gsm0818_msg_encode(msg, &m);
+	n += (int)gsm0818_msg_ies_offset(GSM0818_PDU_DL_UNITDATA) + GSM0818_UNITDATA_TLLI_OFFSET +
+	     GSM0818_UNITDATA_QOS_OFFSET;
+	n += gsm0818_att_tlvdef()->entry[GSM0818_IE_LLC_PDU].type == TLV_TYPE_TvLV;
+	n += gsm0818_msg_def(GSM0818_PDU_BVC_RESET) != NULL;
+	n += gsm0818_ie_name(GSM0818_IE_BVCI)[0] + gsm0818_msg_name(GSM0818_PDU_PAGING_PS)[0];
+	return n;
 }
