@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 """Set the library's reading of generated messages against tshark's.
 
-peer_compare.py PROTOCOL PEER_GEN
+peer_compare.py PROTOCOL PEER_GEN [ROW]
 
 Runs PEER_GEN PROTOCOL, which writes messages built by the library and the
 elements the library reads from each (tag, offset, value offset, value
@@ -14,8 +14,13 @@ message of tshark (malformed packet, extraneous data, missing element ...) on
 a generated message fails it, unless the generator lists it as a documented
 fault of the dissector for that element.
 
-Exit status: 0 when everything agrees, 1 on a mismatch, 77 (skipped) when
-tshark or text2pcap is not installed.
+With ROW (TAG=KIND, see peer_gen), the generator writes and reads the
+messages with that one row of the element table changed, and the comparison
+must then fail: this shows that a wrong row does not go unnoticed.
+
+Exit status: 0 when everything agrees (with ROW: when some message
+differs), 1 otherwise, 77 (skipped) when tshark or text2pcap is not
+installed.
 """
 import os
 import shutil
@@ -169,9 +174,9 @@ def peer_elements(cfg, pkt, unsized):
     return els, experts
 
 
-def compare(proto, gen):
+def compare(proto, gen, row=None):
     cfg = PROTOCOLS[proto]
-    out = run([gen, proto]).decode()
+    out = run([gen, proto] + ([row] if row else [])).decode()
     allow, unsized, notes, msgs = read_generated(out)
     with tempfile.TemporaryDirectory(prefix="velk-peer-") as tmp:
         pkts = run_tshark(cfg, msgs, tmp)
@@ -201,6 +206,12 @@ def compare(proto, gen):
 
     print("%s: %d messages, %d elements compared with tshark, %d messages differ"
           % (proto, len(msgs), n_els, len(faults)))
+    if row:
+        print("%s: with the row %s changed, %s" % (proto, row, "the comparison fails, as it must"
+                                                   if faults else "NOTHING DIFFERS"))
+        for m, why in faults[:3]:
+            print("  %s: %s" % (m["label"], why[0]))
+        return 0 if faults else 1
     print("%s: documented differences of the dissector:" % proto)
     for n in notes:
         print("  " + n)
@@ -212,13 +223,13 @@ def compare(proto, gen):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in PROTOCOLS:
-        sys.exit("usage: peer_compare.py {%s} PEER_GEN" % ",".join(PROTOCOLS))
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in PROTOCOLS:
+        sys.exit("usage: peer_compare.py {%s} PEER_GEN [TAG=KIND]" % ",".join(PROTOCOLS))
     missing = [t for t in ("tshark", "text2pcap") if not shutil.which(t)]
     if missing:
         print("skipped: %s not installed (Debian package tshark)" % " and ".join(missing))
         return SKIPPED
-    return compare(sys.argv[1], sys.argv[2])
+    return compare(*sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -24,6 +24,11 @@
 //                          its value's offset (behind the tag for a T
 //                          element) and the value's length
 //   end
+// With a second argument TAG=KIND (TAG in hex, KIND as tlv_kind_name names
+// it, FIXED/LEN for a fixed length), the messages are written and read with
+// a copy of the table in which that one row is changed, so that a test can
+// show the comparison notices a wrong row.
+//
 // Exit status 0, or 1 with a message on stderr when the library cannot
 // build or read back a message it should.
 #include <cstdio>
@@ -74,7 +79,10 @@ struct element {
 class generator
 {
       public:
-	explicit generator(const peer::protocol &p) : p_(p)
+	// CHANGED, when not null, is the protocol's table with one row
+	// changed: messages are then written and read with it.
+	generator(const peer::protocol &p, const struct tlv_def *changed)
+	    : p_(p), def_(changed ? changed : p.def)
 	{
 		for (const auto &s : p.samples)
 			samples_[s.tag] = &s;
@@ -129,6 +137,7 @@ class generator
 
       private:
 	const peer::protocol &p_;
+	const struct tlv_def *def_;
 	std::map<uint8_t, const peer::value_sample *> samples_;
 	std::set<int> skip_type_;
 
@@ -163,7 +172,7 @@ class generator
 
 	enum tlv_kind kind(uint8_t tag) const
 	{
-		return p_.def->entry[tag].type;
+		return def_->entry[tag].type;
 	}
 
 	bool stretchable(uint8_t tag) const
@@ -217,7 +226,7 @@ class generator
 			v.resize(1);
 			break;
 		case TLV_TYPE_FIXED:
-			v.resize(p_.def->entry[tag].fixed_len);
+			v.resize(def_->entry[tag].fixed_len);
 			break;
 		case TLV_TYPE_NONE:
 		case TLV_TYPE_LV: {
@@ -282,7 +291,7 @@ class generator
 			fail("out of memory");
 		std::memcpy(msgb_put(mb, hdr.size()), hdr.data(), hdr.size());
 		for (const auto &e : els) {
-			int rc = tlv_encode_one(mb, p_.def, e.tag, e.value.size(), e.value.data());
+			int rc = tlv_encode_one(mb, def_, e.tag, e.value.size(), e.value.data());
 			if (rc < 0) {
 				char buf[160];
 				std::snprintf(buf, sizeof buf,
@@ -296,12 +305,21 @@ class generator
 		size_t n = msgb_length(mb);
 		std::printf("msg %s\nhex %s\n", label.c_str(), to_hex(buf, n).c_str());
 
-		long run = p_.element_run(buf, n);
-		if (run < 0)
-			fail(label + ": the library does not read the message: " +
-			     velk_tlvp_strerror((int)run));
+		// The library's message parse must find the element run where the
+		// header ends. With a changed row it is not asked: it reads with
+		// the protocol's own table.
+		long run = (long)hdr.size();
+		if (def_ == p_.def) {
+			long got = p_.element_run(buf, n);
+			if (got < 0)
+				fail(label + ": the library does not read the message: " +
+				     velk_tlvp_strerror((int)got));
+			if (got != run)
+				fail(label +
+				     ": the library reads the elements from another offset");
+		}
 		struct tlv_cursor cur;
-		tlv_cursor_init(&cur, p_.def, buf + run, n - (size_t)run, 0, 0);
+		tlv_cursor_init(&cur, def_, buf + run, n - (size_t)run, 0, 0);
 		struct tlv_element el;
 		int rc;
 		size_t count = 0;
@@ -333,16 +351,46 @@ static const struct {
 	{"bssgp", peer::bssgp},
 };
 
+// parse_row - read a changed row "TAG=KIND" or "TAG=FIXED/LEN" (KIND as
+// tlv_kind_name names it) into TABLE. Returns false when it is not one.
+static bool parse_row(const char *arg, struct tlv_def *table)
+{
+	char *end;
+	unsigned long tag = std::strtoul(arg, &end, 16);
+	if (end == arg || *end != '=' || tag > 255)
+		return false;
+	std::string kind(end + 1);
+	unsigned long fixed_len = 0;
+	if (size_t slash = kind.find('/'); slash != std::string::npos) {
+		fixed_len = std::strtoul(kind.c_str() + slash + 1, nullptr, 10);
+		kind.resize(slash);
+	}
+	for (int k = TLV_TYPE_FIXED; k <= TLV_TYPE_vTvLV_GAN; k++)
+		if (kind == tlv_kind_name((enum tlv_kind)k) && fixed_len <= 255) {
+			table->entry[tag].type = (enum tlv_kind)k;
+			table->entry[tag].fixed_len = (uint8_t)fixed_len;
+			return true;
+		}
+	return false;
+}
+
 int main(int argc, char **argv)
 {
-	for (const auto &p : protocols)
-		if (argc == 2 && !std::strcmp(argv[1], p.name)) {
-			generator(p.get()).run();
-			return 0;
-		}
-	std::fprintf(stderr, "usage: peer_gen PROTOCOL (one of:");
+	for (const auto &p : protocols) {
+		if (argc < 2 || argc > 3 || std::strcmp(argv[1], p.name))
+			continue;
+		// A changed row: to show that the comparison notices one.
+		static struct tlv_def changed;
+		changed = *p.get().def;
+		if (argc == 3 && !parse_row(argv[2], &changed))
+			break;
+		generator(p.get(), argc == 3 ? &changed : nullptr).run();
+		return 0;
+	}
+	std::fprintf(stderr, "usage: peer_gen PROTOCOL [TAG=KIND | TAG=FIXED/LEN]\n"
+	                     "PROTOCOL is one of:");
 	for (const auto &p : protocols)
 		std::fprintf(stderr, " %s", p.name);
-	std::fprintf(stderr, ")\n");
+	std::fprintf(stderr, "\n");
 	return 2;
 }
