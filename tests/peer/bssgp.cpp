@@ -175,10 +175,6 @@ constexpr peer_difference differences[] = {
 	{0x2d, 0x03, D::LEAVE_OUT,
          "FLOW-CONTROL-PFC: Bucket Leak Rate (0x03) left out: the peer does not take it in this "
          "PDU and loses the PFC Flow Control parameters behind it"},
-	{0x11, 0x93, D::REQUIRED,
-         "PAGING-PS-REJECT: the peer requires Time Until Next Paging Occasion (0x93)"},
-	{0x13, 0x93, D::REQUIRED,
-         "DUMMY-PAGING-PS-RESPONSE: the peer requires Time Until Next Paging Occasion (0x93)"},
 	{0x61, 0x7d, D::ALONE,
          "PERFORM-LOCATION-RESPONSE: GANSS Positioning Data (0x7d) carried without the optional "
          "elements: behind Velocity Data (0x78) the peer drops it without a word"},

@@ -87,6 +87,7 @@ class generator
 		for (const auto &s : p.samples)
 			samples_[s.tag] = &s;
 		for (const auto &d : p.differences) {
+			check(d);
 			if (d.what == peer::peer_difference::WHOLE_MESSAGE)
 				skip_type_.insert(d.type);
 			std::printf("note %s\n", d.why);
@@ -140,6 +141,28 @@ class generator
 	const struct tlv_def *def_;
 	std::map<uint8_t, const peer::value_sample *> samples_;
 	std::set<int> skip_type_;
+
+	// A difference must still hold against the definitions: its message
+	// type defined, its element carried there (optional, for REQUIRED),
+	// so that a definition put right does not leave a stale excuse.
+	void check(const peer::peer_difference &d) const
+	{
+		bool found = false;
+		for (const tlv_msg_def *md : p_.msgs) {
+			if (d.type != -1 && d.type != md->type)
+				continue;
+			if (d.what == peer::peer_difference::WHOLE_MESSAGE)
+				found = true;
+			for (unsigned i = 0; i < md->ie_count; i++)
+				if (md->ies[i].iei == d.tag &&
+				    (d.what != peer::peer_difference::REQUIRED ||
+				     md->ies[i].presence != TLV_PRES_M))
+					found = true;
+		}
+		if (!found)
+			fail(std::string(p_.name) +
+			     ": the definitions no longer bear out: " + d.why);
+	}
 
 	const peer::value_sample &sample(uint8_t tag) const
 	{
