@@ -108,17 +108,20 @@ class generator
 			if (skip_type_.count(md->type))
 				continue;
 			emit(md, std::string(md->name) + " min", build(md, false, -1, 0));
-			std::set<uint8_t> added;
 			for (unsigned i = 0; i < md->ie_count; i++) {
 				uint8_t tag = md->ies[i].iei;
 				if (md->ies[i].presence == TLV_PRES_M || left_out(md->type, tag) ||
-				    has_difference(md->type, tag,
-				                   peer::peer_difference::REQUIRED) ||
-				    !added.insert(tag).second)
+				    has_difference(md->type, tag, peer::peer_difference::REQUIRED))
 					continue;
+				// a later occurrence of a doubled element is told apart
+				bool later = false;
+				for (unsigned j = 0; j < i; j++)
+					later |= md->ies[j].iei == tag;
 				char label[32];
-				std::snprintf(label, sizeof label, " +0x%02x", tag);
-				emit(md, md->name + std::string(label), build(md, false, tag, -1));
+				std::snprintf(label, sizeof label, " +0x%02x%s", tag,
+				              later ? "#2" : "");
+				emit(md, md->name + std::string(label),
+				     build(md, false, (int)i, -1));
 			}
 			emit(md, std::string(md->name) + " all", build(md, true, -1, 0));
 			for (unsigned i = 0; i < md->ie_count; i++) {
@@ -130,7 +133,7 @@ class generator
 					char label[64];
 					std::snprintf(label, sizeof label, " 0x%02x=%u", tag, len);
 					emit(md, md->name + std::string(label),
-					     build(md, false, tag, len));
+					     build(md, false, (int)i, len));
 				}
 			}
 		}
@@ -267,14 +270,13 @@ class generator
 
 	// The elements of MD in definition order: the mandatory ones and those
 	// the peer requires, or (ALL) every one but those carried alone; and
-	// the first occurrence of EXTRA, when it is not -1, with a value of LEN
-	// fill bytes, or with its sample value for a LEN of -1 (with the
-	// mandatory elements only, when EXTRA is carried alone).
+	// the element at position EXTRA of the definition, when it is not -1,
+	// with a value of LEN fill bytes, or with its sample value for a LEN of
+	// -1 (beside the mandatory elements only, when it is carried alone).
 	std::vector<element> build(const tlv_msg_def *md, bool all, int extra, long len) const
 	{
 		std::vector<element> out;
-		bool stretched = false;
-		bool extra_alone = extra >= 0 && alone(md->type, (uint8_t)extra);
+		bool extra_alone = extra >= 0 && alone(md->type, md->ies[extra].iei);
 		for (unsigned i = 0; i < md->ie_count; i++) {
 			uint8_t tag = md->ies[i].iei;
 			if (left_out(md->type, tag))
@@ -288,16 +290,10 @@ class generator
 				take = (all && !alone(md->type, tag)) ||
 				       has_difference(md->type, tag,
 				                      peer::peer_difference::REQUIRED);
-			if (tag == extra && !stretched) {
-				if (len < 0)
-					out.push_back({tag, value(tag)});
-				else
-					out.push_back({tag, bytes((size_t)len,
-					                          (uint8_t)sample(tag).fill)});
-				stretched = true;
-			} else if (take) {
+			if ((int)i == extra && len >= 0)
+				out.push_back({tag, bytes((size_t)len, (uint8_t)sample(tag).fill)});
+			else if ((int)i == extra || take)
 				out.push_back({tag, value(tag)});
-			}
 		}
 		return out;
 	}
