@@ -21,11 +21,13 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/floors.h"
 #include "bench/inputs.h"
+#include "codec/msg.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
 #include "gsm/gsm0808.h"
@@ -81,12 +83,20 @@ using set = std::vector<message>;
 // The inputs, built once.
 struct inputs {
 	message i = gsm_sequence();
-	std::vector<uint8_t> i_order = gsm_sequence_order();
 	message ii = assignment_request();
-	std::vector<uint8_t> ii_order = assignment_request_order();
 	message iii = repeated_tag();
 	set iv = varied_messages(64);
+	std::vector<bssmap_message> bssmap = bssmap_messages();
+	set bssmap_runs = runs_of(bssmap);
 	message shift = shift_run(64);
+
+	static set runs_of(const std::vector<bssmap_message> &ms)
+	{
+		set out;
+		for (const bssmap_message &m : ms)
+			out.push_back(m.run);
+		return out;
+	}
 };
 
 const inputs &in()
@@ -233,6 +243,68 @@ void bm_peer(benchmark::State &st, const set *s)
 }
 #endif
 
+// The cursor over whole runs: it must yield each element where the set
+// has it, with its tag and value.
+int cursor_walk(const uint8_t *buf, size_t len)
+{
+	tlv_cursor cur;
+	tlv_element el;
+	tlv_cursor_init(&cur, gsm, buf, len, 0, 0);
+	int n = 0, rc;
+	while ((rc = tlv_next(&cur, &el)) == 1)
+		n++;
+	return rc < 0 ? rc : n;
+}
+
+void bm_cursor(benchmark::State &st, const set *s)
+{
+	for (size_t k = 0; k < s->size(); k++) {
+		const message &m = (*s)[k];
+		tlv_cursor cur;
+		tlv_element el;
+		tlv_cursor_init(&cur, gsm, m.bytes.data(), m.bytes.size(), 0, 0);
+		bool same = cursor_walk(m.bytes.data(), m.bytes.size()) == m.count;
+		for (const element &e : elements_of(m)) {
+			// A T element's value is its tag byte.
+			const size_t val =
+				gsm->entry[e.tag].type == TLV_TYPE_T ? e.at : e.at + e.hdr;
+			same = same && tlv_next(&cur, &el) == 1 && el.tag == e.tag &&
+			       el.offset == e.at && el.len == e.len &&
+			       el.val == m.bytes.data() + val;
+		}
+		if (!same) {
+			fail(st, "the cursor reads other elements than the set holds" +
+			                 at_message(k, s->size()));
+			return;
+		}
+	}
+	timed(st, *s, cursor_walk);
+}
+
+// Parse and check of whole BSSMAP messages: each must parse to its count
+// and check as valid.
+void bm_msg_parse_check(benchmark::State &st, const std::vector<bssmap_message> *ms)
+{
+	static tlv_msg m;
+	set whole;
+	for (size_t k = 0; k < ms->size(); k++) {
+		const bssmap_message &b = (*ms)[k];
+		tlv_msg_report rep;
+		const int rc = gsm0808_msg_parse(&m, b.whole.data(), b.whole.size());
+		if (rc != b.run.count || tlv_msg_check(&m, &rep) != TLV_MSG_VALID) {
+			fail(st, "message type " + std::to_string(b.type) + " parses to " +
+			                 std::to_string(rc) + " or does not check as valid");
+			return;
+		}
+		whole.push_back(message{b.whole, b.run.count});
+	}
+	timed(st, whole, [](const uint8_t *buf, size_t len) {
+		tlv_msg_report rep;
+		const int rc = gsm0808_msg_parse(&m, buf, len);
+		return rc < 0 ? rc : tlv_msg_check(&m, &rep);
+	});
+}
+
 // Clears COUNT tables at a cache line.
 void bm_clear(benchmark::State &st, clear_fn clear, int count)
 {
@@ -257,99 +329,128 @@ void bm_clear(benchmark::State &st, clear_fn clear, int count)
 // ------------------------------------------------------------------------
 // Encoders and their floors
 
-// The elements of M (each tag once) in ascending order of tags: what
-// tlv_encode must give for the table that M parses to. Empty when M holds a
-// tag twice.
-std::vector<uint8_t> sorted_elements(const message &m)
+// One table to encode and what each encoder must append for it. Built from
+// a message: its table is what tlv_parse files for it, and the bytes an
+// encoder must give are cut from the message by hand, not with the library.
+struct encode_case {
+	std::vector<uint8_t> bytes;    // the element run the table points into
+	alignas(64) tlv_decoded table; // the parsed table
+	std::vector<uint8_t> order;    // the tags in wire order, each once
+	std::vector<uint8_t> sorted;   // first occurrences by ascending tag
+	std::vector<uint8_t> ordered;  // first occurrences in wire order
+	std::vector<uint8_t> whole;    // a BSSMAP message: type octet and run
+	tlv_msg msg;                   // and what gsm0808_msg_parse gives
+};
+
+// The case of message M (and, for a BSSMAP message, of WHOLE); null when M
+// does not parse to its own count.
+std::unique_ptr<encode_case> make_case(const message &m, const std::vector<uint8_t> *whole)
 {
+	auto c = std::make_unique<encode_case>();
+	c->bytes = m.bytes;
+	if (tlv_parse(&c->table, gsm, c->bytes.data(), c->bytes.size(), 0, 0) != m.count)
+		return nullptr;
 	std::vector<std::vector<uint8_t>> by_tag(256);
 	for (const element &e : elements_of(m)) {
 		if (!by_tag[e.tag].empty())
-			return {};
+			continue; // a later occurrence: not in the table
 		const auto from = m.bytes.begin() + static_cast<ptrdiff_t>(e.at);
 		by_tag[e.tag].assign(from, from + static_cast<ptrdiff_t>(e.hdr + e.len));
+		c->order.push_back(e.tag);
+		c->ordered.insert(c->ordered.end(), by_tag[e.tag].begin(), by_tag[e.tag].end());
 	}
-	std::vector<uint8_t> out;
 	for (const auto &e : by_tag)
-		out.insert(out.end(), e.begin(), e.end());
-	return out;
+		c->sorted.insert(c->sorted.end(), e.begin(), e.end());
+	if (whole) {
+		c->whole = *whole;
+		if (gsm0808_msg_parse(&c->msg, c->whole.data(), c->whole.size()) != m.count)
+			return nullptr;
+	}
+	return c;
 }
 
-// What an encode benchmark times: ENCODE(msg, table) appends to MSG.
-enum class encoder { sorted, ordered, floor_scan, floor_copy };
+using cases = std::vector<std::unique_ptr<encode_case>>;
 
-// Encodes the table that message M parses to with WHICH; EXPECT is what it
-// must append. ORDER is the tag list of the ordered encoder.
-void bm_encode(benchmark::State &st, encoder which, const message *m,
-               const std::vector<uint8_t> *order_list, const std::vector<uint8_t> *expect)
+// What an encode benchmark times.
+enum class encoder { sorted, ordered, message, floor_scan, floor_copy, floor_message };
+
+// One encode of case C by WHICH into MSG.
+inline int encode_one(encoder which, msgb *msg, const encode_case &c)
 {
-	const uint8_t *order = order_list->data();
-	const unsigned count = static_cast<unsigned>(order_list->size());
-	const uint8_t *bytes = expect->data();
-	const size_t n = expect->size();
-	tables tb;
-	if (expect->empty() ||
-	    tlv_parse(tb.t, gsm, m->bytes.data(), m->bytes.size(), 0, 0) != m->count) {
-		fail(st, "the input does not parse");
-		return;
+	switch (which) {
+	case encoder::sorted:
+		return tlv_encode(msg, gsm, &c.table);
+	case encoder::ordered:
+		return tlv_encode_ordered(msg, gsm, &c.table, c.order.data(),
+		                          static_cast<unsigned>(c.order.size()));
+	case encoder::message:
+		return gsm0808_msg_encode(msg, &c.msg);
+	case encoder::floor_scan:
+		return encode_floor(msg, &c.table, c.sorted.data(), c.sorted.size());
+	case encoder::floor_copy:
+		return copy_floor(msg, c.ordered.data(), c.ordered.size());
+	case encoder::floor_message:
+		return encode_floor(msg, &c.msg.ies, c.whole.data(), c.whole.size());
 	}
-	const tlv_decoded *tp = tb.t;
-	msgb *msg = msgb_alloc(1024, "bench");
+	return -1;
+}
+
+const std::vector<uint8_t> &expected(encoder which, const encode_case &c)
+{
+	switch (which) {
+	case encoder::sorted:
+	case encoder::floor_scan:
+		return c.sorted;
+	case encoder::message:
+	case encoder::floor_message:
+		return c.whole;
+	default:
+		return c.ordered;
+	}
+}
+
+// Encodes the cases of CS in turn with WHICH; each must append exactly its
+// expected bytes, and the scan floor must find every present slot.
+template <encoder which> void bm_encode(benchmark::State &st, const cases *cs)
+{
+	msgb *msg = msgb_alloc(4096, "bench");
 	if (!msg) {
 		fail(st, "no message buffer");
 		return;
 	}
-	auto encode = [=]() {
-		switch (which) {
-		case encoder::sorted:
-			return tlv_encode(msg, gsm, tp);
-		case encoder::ordered:
-			return tlv_encode_ordered(msg, gsm, tp, order, count);
-		case encoder::floor_scan:
-			return encode_floor(msg, tp, bytes, n);
-		case encoder::floor_copy:
-			return copy_floor(msg, bytes, n);
+	size_t bytes = 0;
+	for (size_t k = 0; k < cs->size(); k++) {
+		const encode_case &c = *(*cs)[k];
+		const std::vector<uint8_t> &want = expected(which, c);
+		const tlv_decoded *tp = which == encoder::message || which == encoder::floor_message
+		                                ? &c.msg.ies
+		                                : &c.table;
+		int present = 0;
+		for (const tlv_p_entry &s : tp->lv)
+			present += s.val != nullptr;
+		msgb_reset(msg);
+		const int rc = encode_one(which, msg, c);
+		if (rc != static_cast<int>(want.size()) || msgb_length(msg) != want.size() ||
+		    std::memcmp(msgb_data(msg), want.data(), want.size()) != 0 ||
+		    scan_floor(tp) != present) {
+			fail(st, "the encoder appends other bytes than expected (rc " +
+			                 std::to_string(rc) + "), or the scan floor misses slots" +
+			                 at_message(k, cs->size()));
+			msgb_free(msg);
+			return;
 		}
-		return -1;
-	};
-	int present = 0;
-	for (const tlv_p_entry &s : tp->lv)
-		present += s.val != nullptr;
-	msgb_reset(msg);
-	const int rc = encode();
-	if (rc != static_cast<int>(n) || msgb_length(msg) != n ||
-	    std::memcmp(msgb_data(msg), bytes, n) != 0 || scan_floor(tp) != present) {
-		fail(st, "the encoder appends other bytes than expected (rc " + std::to_string(rc) +
-		                 "), or the scan floor misses slots");
-		msgb_free(msg);
-		return;
+		bytes += want.size();
 	}
-
-	// Each case is its own loop, so that the timed loop calls the encoder
-	// directly.
-	auto loop = [&](auto f) {
-		for (auto _ : st) {
-			msgb_reset(msg);
-			int r = f();
-			benchmark::DoNotOptimize(r);
-			benchmark::ClobberMemory();
-		}
-	};
-	switch (which) {
-	case encoder::sorted:
-		loop([=] { return tlv_encode(msg, gsm, tp); });
-		break;
-	case encoder::ordered:
-		loop([=] { return tlv_encode_ordered(msg, gsm, tp, order, count); });
-		break;
-	case encoder::floor_scan:
-		loop([=] { return encode_floor(msg, tp, bytes, n); });
-		break;
-	case encoder::floor_copy:
-		loop([=] { return copy_floor(msg, bytes, n); });
-		break;
+	const size_t n = cs->size();
+	size_t k = 0;
+	for (auto _ : st) {
+		msgb_reset(msg);
+		int rc = encode_one(which, msg, *(*cs)[k]);
+		k = k + 1 == n ? 0 : k + 1;
+		benchmark::DoNotOptimize(rc);
+		benchmark::ClobberMemory();
 	}
-	st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * n));
+	st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes / n));
 	msgb_free(msg);
 }
 
@@ -413,6 +514,7 @@ void add_parse_set(const std::string &name, const set *s, bool parse2)
 	if (parse2)
 		add("tlv_parse2x3/" + name, [s](benchmark::State &st) { bm_parse(st, s, 3); });
 	add("floor_walk/" + name, [s](benchmark::State &st) { bm_walk(st, s); });
+	add("tlv_cursor/" + name, [s](benchmark::State &st) { bm_cursor(st, s); });
 #if VELK_BENCH_MNL
 	add("peer_mnl/" + name, [s](benchmark::State &st) { bm_peer(st, s); });
 #endif
@@ -426,7 +528,10 @@ void register_all()
 	add_parse_set("ii", &ii, true);
 	add_parse_set("iii", &iii, true);
 	add_parse_set("iv", &x.iv, true);
+	add_parse_set("bssmap", &x.bssmap_runs, true);
 	add_parse_set("empty", &empty, true);
+	add("msg_parse_check/bssmap",
+	    [](benchmark::State &st) { bm_msg_parse_check(st, &in().bssmap); });
 
 	// The clears: plain loops of the widest stores the machine has, and
 	// memset.
@@ -447,38 +552,45 @@ void register_all()
 		}
 	}
 
-	// Encoders, on (i) and (ii): what tlv_encode gives (ascending tags) and
-	// what tlv_encode_ordered gives for the tag lists.
-	struct enc {
+	// Encoders on the tables the sets parse to: tlv_encode, the ordered
+	// encoder given the tags in wire order, and for BSSMAP messages the
+	// message encoder, each beside its floor.
+	auto cases_of = [](const set &s, const std::vector<bssmap_message> *bm) {
+		auto *cs = new cases; // kept for the life of the program
+		for (size_t k = 0; k < s.size(); k++) {
+			cs->push_back(make_case(s[k], bm ? &(*bm)[k].whole : nullptr));
+			if (!cs->back())
+				__builtin_trap(); // the sets are built to parse
+		}
+		return static_cast<const cases *>(cs);
+	};
+	const struct {
 		const char *name;
-		const message *m;
-		const std::vector<uint8_t> *order;
-		const std::vector<uint8_t> *sorted;
-		const std::vector<uint8_t> *ordered;
+		const cases *cs;
+		bool bssmap;
+	} encs[] = {
+		{"i", cases_of(i, nullptr), false},
+		{"ii", cases_of(ii, nullptr), false},
+		{"bssmap", cases_of(x.bssmap_runs, &x.bssmap), true},
 	};
-	static const std::vector<uint8_t> i_sorted = sorted_elements(x.i);
-	static const std::vector<uint8_t> ii_sorted = sorted_elements(x.ii);
-	static const std::vector<uint8_t> i_reordered = {
-		0x2c, 0x04, 0x40, 0x42, 0x17, 0x14, 0x06, 0x2b, 0x12, 0x2b, 0x0b, 0x40, 0x2b,
-		0xb7, 0x05, 0xd0, 0x63, 0x82, 0x95, 0x03, 0x05, 0x40, 0x07, 0x08, 0x43, 0x90};
-	const enc encs[] = {
-		{"i", &x.i, &x.i_order, &i_sorted, &i_reordered},
-		{"ii", &x.ii, &x.ii_order, &ii_sorted, &x.ii.bytes},
-	};
-	for (const enc &e : encs) {
+	for (const auto &e : encs) {
 		const std::string n = e.name;
-		add("tlv_encode/" + n, [e](benchmark::State &st) {
-			bm_encode(st, encoder::sorted, e.m, e.order, e.sorted);
-		});
-		add("floor_encode/" + n, [e](benchmark::State &st) {
-			bm_encode(st, encoder::floor_scan, e.m, e.order, e.sorted);
-		});
-		add("tlv_encode_ordered/" + n, [e](benchmark::State &st) {
-			bm_encode(st, encoder::ordered, e.m, e.order, e.ordered);
-		});
-		add("floor_copy/" + n, [e](benchmark::State &st) {
-			bm_encode(st, encoder::floor_copy, e.m, e.order, e.ordered);
-		});
+		const cases *cs = e.cs;
+		add("tlv_encode/" + n,
+		    [cs](benchmark::State &st) { bm_encode<encoder::sorted>(st, cs); });
+		add("floor_encode/" + n,
+		    [cs](benchmark::State &st) { bm_encode<encoder::floor_scan>(st, cs); });
+		add("tlv_encode_ordered/" + n,
+		    [cs](benchmark::State &st) { bm_encode<encoder::ordered>(st, cs); });
+		add("floor_copy/" + n,
+		    [cs](benchmark::State &st) { bm_encode<encoder::floor_copy>(st, cs); });
+		if (e.bssmap) {
+			add("msg_encode/" + n,
+			    [cs](benchmark::State &st) { bm_encode<encoder::message>(st, cs); });
+			add("floor_msg_encode/" + n, [cs](benchmark::State &st) {
+				bm_encode<encoder::floor_message>(st, cs);
+			});
+		}
 	}
 
 	add("shift/mixed_run", bm_shift);
@@ -494,6 +606,7 @@ void register_all()
 		const std::string n = std::to_string(len);
 		add("tlv_parse_run/" + n, [s](benchmark::State &st) { bm_parse(st, s, 1); });
 		add("floor_walk_run/" + n, [s](benchmark::State &st) { bm_walk(st, s); });
+		add("tlv_cursor_run/" + n, [s](benchmark::State &st) { bm_cursor(st, s); });
 #if VELK_BENCH_MNL
 		add("peer_mnl_run/" + n, [s](benchmark::State &st) { bm_peer(st, s); });
 #endif

@@ -160,8 +160,8 @@ __attribute__((noinline)) int copy_floor(msgb *msg, const uint8_t *bytes, size_t
 __attribute__((noinline)) int encode_floor(msgb *msg, const tlv_decoded *tp, const uint8_t *bytes,
                                            size_t n)
 {
-	if (scan_floor(tp) == 0)
-		return -1;
+	if (scan_floor(tp) < 0)
+		return -1; // never: the scan is made, its result kept
 	return copy_floor(msg, bytes, n);
 }
 

@@ -57,7 +57,7 @@ int walk_floor(const tlv_def *def, const uint8_t *buf, size_t len);
 int scan_floor(const tlv_decoded *tp);
 
 /* scan_floor, then the N bytes at BYTES appended to MSG. Returns N, or
- * VELK_TLVP_ERR_NO_ROOM; -1 when the scan finds no slot present. */
+ * VELK_TLVP_ERR_NO_ROOM. */
 int encode_floor(msgb *msg, const tlv_decoded *tp, const uint8_t *bytes, size_t n);
 
 /* The N bytes at BYTES appended to MSG: N, or VELK_TLVP_ERR_NO_ROOM. */

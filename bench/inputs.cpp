@@ -162,7 +162,150 @@ void fill(message &m, const tag_pool &pool, rng &r, size_t len)
 	}
 }
 
+// Value bytes commonly carried by the length-prefixed BSSMAP elements (a
+// cell identifier as a global cell identity, an AoIP address as IPv4 and
+// port, a mobile identity as an IMSI, ...); 4 for those not listed.
+size_t usual_length(uint8_t iei)
+{
+	switch (iei) {
+	case 0x04: // Cause
+	case 0x06: // Priority
+	case 0x43: // LCS Priority
+	case 0x44: // Location Type
+	case 0x47: // LCS Cause
+	case 0x48: // LCS Client Type
+	case 0x50: // Service Handover
+	case 0x69: // VGCS Feature Flags
+		return 1;
+	case 0x07: // Layer 3 Header Information
+	case 0x28: // TransactionID
+	case 0x2e: // Circuit Pool List
+	case 0x46: // Positioning Data
+		return 2;
+	case 0x12: // Classmark Information Type 2
+	case 0x3b: // LSA Identifier
+	case 0x7e: // Speech Codec
+		return 3;
+	case 0x0b: // Channel Type: speech, three versions
+	case 0x26: // TriggerID
+	case 0x37: // Group Call Reference
+	case 0x3d: // LSA Information
+	case 0x64: // SNA Access Information
+	case 0x65: // VSTK_RAND Information
+	case 0x6c: // Talker Identity
+	case 0x84: // CSG Identifier
+		return 5;
+	case 0x7c: // AoIP Transport Layer Address: IPv4 and port
+	case 0x2a: // OMCId
+	case 0x30: // Resource Situation
+	case 0x61: // New BSS to Old BSS Information
+		return 6;
+	case 0x13: // Classmark Information Type 3
+	case 0x45: // Location Estimate
+	case 0x7b: // MSISDN
+	case 0x7d: // Speech Codec List: four codecs
+		return 7;
+	case 0x05: // Cell Identifier: global cell identity
+	case 0x08: // IMSI
+	case 0x29: // Mobile Identity
+	case 0x68: // IMEI
+		return 8;
+	case 0x0a: // Encryption Information: algorithms and an 8-byte key
+	case 0x1a: // Cell Identifier List: two cells by LAC and CI
+		return 9;
+	case 0x63: // Inter-System Information
+	case 0x6d: // Cell Identifier List Segments
+	case 0x71:
+	case 0x72:
+	case 0x73:
+	case 0x74:
+		return 12;
+	case 0x89: // Global Call Reference
+		return 13;
+	case 0x4c: // Deciphering Keys
+		return 15;
+	case 0x66: // VSTK Information
+		return 16;
+	case 0x20: // Layer 3 Message Contents
+	case 0x3a: // Old BSS to New BSS Information
+		return 20;
+	case 0x17: // Layer 3 Information: a short DTAP message
+		return 24;
+	case 0x49: // APDU
+	case 0x51: // Source RNC to target RNC transparent information
+	case 0x52:
+	case 0x91: // Source eNB to target eNB transparent information
+		return 40;
+	default:
+		return 4;
+	}
+}
+
+// Lays element IEI in the layout the table gives it, with R's bytes as its
+// value.
+void lay_usual(message &m, const tlv_def *def, uint8_t iei, rng &r)
+{
+	const tlv_def_entry &e = def->entry[iei];
+	uint8_t val[64];
+	for (uint8_t &b : val)
+		b = r.byte();
+	const size_t len = usual_length(iei);
+	switch (e.type) {
+	case TLV_TYPE_T:
+		lay_t(m, iei);
+		break;
+	case TLV_TYPE_TV:
+		lay_tv(m, iei, val[0]);
+		break;
+	case TLV_TYPE_FIXED:
+		if (e.fixed_len > sizeof(val))
+			__builtin_trap();
+		lay(m, 1 + size_t{e.fixed_len},
+		    [&](uint8_t *at) { return tv_fixed_put(at, iei, e.fixed_len, val); });
+		break;
+	case TLV_TYPE_TLV:
+		lay(m, TLV_GROSS_LEN(len),
+		    [&](uint8_t *at) { return tlv_put(at, iei, static_cast<uint8_t>(len), val); });
+		break;
+	case TLV_TYPE_TL16V:
+		lay(m, TL16V_GROSS_LEN(len), [&](uint8_t *at) {
+			return tl16v_put(at, iei, static_cast<uint16_t>(len), val);
+		});
+		break;
+	default:
+		__builtin_trap(); // no BSSMAP element has another layout
+	}
+}
+
 } // namespace
+
+std::vector<bssmap_message> bssmap_messages()
+{
+	const tlv_def *def = gsm0808_att_tlvdef();
+	rng r{seed ^ 0x0808};
+	std::vector<bssmap_message> out;
+	for (unsigned type = 0; type < 256; type++) {
+		const tlv_msg_def *md = gsm0808_msg_def(static_cast<uint8_t>(type));
+		if (!md)
+			continue;
+		unsigned optional = 0;
+		for (unsigned k = 0; k < md->ie_count; k++)
+			optional += md->ies[k].presence != TLV_PRES_M;
+		bssmap_message bm;
+		bm.type = static_cast<uint8_t>(type);
+		for (unsigned k = 0; k < md->ie_count; k++) {
+			const tlv_msg_ie &ie = md->ies[k];
+			// Each optional element with a chance of 3 in OPTIONAL.
+			if (ie.presence != TLV_PRES_M && r.below(optional) >= 3)
+				continue;
+			lay_usual(bm.run, def, ie.iei, r);
+		}
+		bm.whole.push_back(bm.type);
+		bm.whole.insert(bm.whole.end(), bm.run.bytes.begin(), bm.run.bytes.end());
+		out.push_back(std::move(bm));
+	}
+	return out;
+}
 
 std::vector<element> elements_of(const message &m)
 {
@@ -212,11 +355,6 @@ message gsm_sequence()
 	return m;
 }
 
-std::vector<uint8_t> gsm_sequence_order()
-{
-	return {0x2c, 0x40, 0x17};
-}
-
 message assignment_request()
 {
 	message m;
@@ -262,12 +400,6 @@ message assignment_request()
 	lay_tv(m, 0x8b, 0x00);
 	lay_t(m, 0x8c);
 	return m;
-}
-
-std::vector<uint8_t> assignment_request_order()
-{
-	return {0x0b, 0x01, 0x06, 0x07, 0x12, 0x0a, 0x33, 0x32, 0x38,
-	        0x1b, 0x7c, 0x7d, 0x7f, 0x83, 0x89, 0x8a, 0x8b, 0x8c};
 }
 
 message repeated_tag()

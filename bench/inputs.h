@@ -37,16 +37,10 @@ std::vector<element> elements_of(const message &m);
 /* (i) The 26 bytes 17 14 06 .. 40 42: a 20-byte TLV and two TVs. */
 message gsm_sequence();
 
-/* (i) in the order 2c 40 17, for tlv_encode_ordered. */
-std::vector<uint8_t> gsm_sequence_order();
-
 /* (ii) The elements of a BSSMAP ASSIGNMENT REQUEST (behind its message
  * type), laid with the element writers: TLV, FIXED, TV and T elements, in
  * the order the message carries them. */
 message assignment_request();
-
-/* The tags of (ii) in message order, for tlv_encode_ordered. */
-std::vector<uint8_t> assignment_request_order();
 
 /* (iii) Tag 0x1a (TLV) 256 times with one value byte: 768 bytes. */
 message repeated_tag();
@@ -54,6 +48,20 @@ message repeated_tag();
 /* (iv) COUNT messages of 20 to 200 bytes each, of random GSM 08.08
  * elements. */
 std::vector<message> varied_messages(unsigned count);
+
+/* One BSSMAP message of the realistic set: the whole message (type octet
+ * and elements) and its element run alone (count: the elements). */
+struct bssmap_message {
+	uint8_t type;
+	std::vector<uint8_t> whole;
+	message run;
+};
+
+/* The realistic set: one message of every type that gsm0808_msg_def()
+ * defines, laid from its definition in its order: every mandatory element
+ * and a few optional ones (about three per message, chosen with a fixed
+ * seed), with values of the lengths such elements commonly have. */
+std::vector<bssmap_message> bssmap_messages();
 
 /* COUNT runs of exactly LEN bytes each, of random GSM 08.08 elements. */
 std::vector<message> mixed_runs(size_t len, size_t count);

@@ -50,7 +50,7 @@ def goals():
                     "the cursor over a whole message within 1.25x of the walk floor"))
     out.append(("tlv_parse/i", ["tlv_cursor/i"], ">=", 4.0,
                 "the cursor >= 4x faster than tlv_parse on the 26-byte message"))
-    out.append(("msg_parse_check/bssmap", ["tlv_parse/bssmap_run"], "<=", 1.30,
+    out.append(("msg_parse_check/bssmap", ["tlv_parse/bssmap"], "<=", 1.30,
                 "parse + check of a BSSMAP message within 1.3x of tlv_parse"))
     for s in ["i", "ii", "bssmap"]:
         out.append(("tlv_encode/" + s, ["floor_encode/" + s], "<=", 1.50,
@@ -58,7 +58,7 @@ def goals():
     for s in ["i", "ii", "bssmap"]:
         out.append(("tlv_encode_ordered/" + s, ["floor_copy/" + s], "<=", 1.50,
                     "tlv_encode_ordered within 1.5x of the copy floor (no scan)"))
-    out.append(("msg_encode/bssmap", ["floor_encode/bssmap"], "<=", 1.50,
+    out.append(("msg_encode/bssmap", ["floor_msg_encode/bssmap"], "<=", 1.50,
                 "the message encoder within 1.5x of the encode floor"))
     out.append(("peer_mnl/ii", ["tlv_parse/ii"], ">=", 1.80,
                 "ahead of libmnl by >= 1.8x on the 150-byte set (ii, 137 bytes)"))
