@@ -1,10 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: Apache-2.0
-<<<<<<< HEAD
-"""Run the benchmark binary and print each figure beside its limit.
-=======
 """Run the benchmark binary and print each goal with its verdict.
->>>>>>> a8b477d (Bench: floors that share nothing with the codec, the libmnl peer, goals with verdicts; the limit copies of the parser and encoder removed)
 
 Every figure of the codec is read as a ratio to a floor measured in the same
 run (bench/floors.h), or to the libmnl peer: the medians of --repetitions
