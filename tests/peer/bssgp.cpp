@@ -194,6 +194,12 @@ constexpr peer_allowance allowances[] = {
          "GANSS Location Type: the peer steps over it, decodes no contents"},
 };
 
+// The names the peer gives these message types.
+constexpr peer_name peer_names[] = {
+	{0x24, "UNBLOCK"},
+	{0x25, "UNBLOCK-ACK"},
+};
+
 constexpr unsigned long_lens[] = {256, 1500};
 
 // TLLI (current) and QoS Profile of DL-UNITDATA and UL-UNITDATA.
@@ -229,6 +235,7 @@ protocol make()
 	p.samples = samples;
 	p.differences = differences;
 	p.allowances = allowances;
+	p.peer_names = peer_names;
 	p.long_lens = long_lens;
 	return p;
 }

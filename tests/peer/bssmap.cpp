@@ -195,6 +195,11 @@ constexpr peer_allowance allowances[] = {
          "Cell Identifier List Segment: the peer steps over it, decodes no contents"},
 };
 
+// The names the peer gives these message types.
+constexpr peer_name peer_names[] = {
+	{0x2a, "Connection Oriented Information(Obsolete)"},
+};
+
 constexpr unsigned long_lens[] = {256, 300};
 
 std::vector<uint8_t> header(const tlv_msg_def *md)
@@ -224,6 +229,7 @@ protocol make()
 	p.samples = samples;
 	p.differences = differences;
 	p.allowances = allowances;
+	p.peer_names = peer_names;
 	p.long_lens = long_lens;
 	return p;
 }

@@ -8,8 +8,9 @@ Runs PEER_GEN PROTOCOL, which writes messages built by the library and the
 elements the library reads from each (tag, offset, value offset, value
 length). All messages go into one capture (text2pcap, a user link type mapped
 to the protocol's dissector); tshark decodes it to PDML, and for every
-message the elements tshark finds must be the library's: the same count, and
-for each the same tag, offset, value offset and value length. Any expert
+message tshark must name the same message type, and the elements it finds
+must be the library's: the same count, and for each the same tag, offset,
+value offset and value length. Any expert
 message of tshark (malformed packet, extraneous data, missing element ...) on
 a generated message fails it, unless the generator lists it as a documented
 fault of the dissector for that element.
@@ -23,19 +24,21 @@ differs), 1 otherwise, 77 (skipped) when tshark or text2pcap is not
 installed.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-# How each protocol's PDML shows an element: the dissector to map the link
-# type to, the protocol node, the fields holding an element's tag, and the
-# fields of its length indicator.
+# How each protocol's PDML shows a message: the dissector to map the link
+# type to, the protocol node, the field of the message type, the fields
+# holding an element's tag, and the fields of its length indicator.
 PROTOCOLS = {
     "bssmap": {
         "dissector": "gsm_a_bssmap",
         "proto": "gsm_a.bssmap",
+        "type": "gsm_a.bssmap.msgtype",
         # gsm_a.bssmap.elem_id, and gsm_bssmap_le.elem_id or
         # gsm_a.common.elem_id for the elements of the dissector's other parts
         "tag": lambda name: name.endswith(".elem_id"),
@@ -44,12 +47,14 @@ PROTOCOLS = {
     "rsl": {
         "dissector": "gsm_abis_rsl",
         "proto": "gsm_abis_rsl",
+        "type": "gsm_abis_rsl.msg_type",
         "tag": lambda name: name == "gsm_abis_rsl.ie_id",
         "len": ("gsm_abis_rsl.ie_length",),
     },
     "bssgp": {
         "dissector": "bssgp",
         "proto": "bssgp",
+        "type": "bssgp.pdu_type",
         # bssgp.elem_id, and gsm_a.*.elem_id for the elements it shares
         # with the other GSM dissectors
         "tag": lambda name: name.endswith(".elem_id"),
@@ -76,6 +81,8 @@ def read_generated(text):
             notes.append(rest)
         elif word == "msg":
             cur = {"label": rest, "hex": "", "els": []}
+        elif word == "name":
+            cur["name"] = rest
         elif word == "hex":
             cur["hex"] = rest
         elif word == "el":
@@ -174,6 +181,25 @@ def peer_elements(cfg, pkt, unsized):
     return els, experts
 
 
+def same_name(a, b):
+    """Message names compared by their letters and digits, case aside."""
+    def key(s):
+        return re.sub(r"[^a-z0-9]", "", s.lower())
+    return key(a) == key(b)
+
+
+def peer_type_name(cfg, pkt):
+    """The name tshark gives the message's type ("CHANnel ACTIVation" from
+    "Message type: CHANnel ACTIVation (0x21)"), or None."""
+    for f in pkt.iter("field"):
+        if f.get("name") == cfg["type"]:
+            text = f.get("showname", "")
+            text = text.split(": ", 1)[1] if ": " in text else text
+            text = re.sub(r"^Message Type ", "", text)
+            return re.sub(r"\(0x[0-9a-fA-F]+\)", "", text).strip()
+    return None
+
+
 def compare(proto, gen, row=None):
     cfg = PROTOCOLS[proto]
     out = run([gen, proto] + ([row] if row else [])).decode()
@@ -189,6 +215,9 @@ def compare(proto, gen, row=None):
     for m, pkt in zip(msgs, pkts):
         els, experts = peer_elements(cfg, pkt, unsized)
         why = []
+        peer_name = peer_type_name(cfg, pkt)
+        if peer_name is None or not same_name(peer_name, m["name"]):
+            why.append("a %s for the library, a %s for tshark" % (m["name"], peer_name))
         ours = m["els"]
         if len(els) != len(ours):
             why.append("%d elements, tshark finds %d" % (len(ours), len(els)))

@@ -19,6 +19,7 @@
 //                          where the next element starts
 //   note TEXT              a documented difference of the peer, for the log
 //   msg LABEL              a message follows
+//   name NAME              the name of its type, as the peer has it
 //   hex HEX                its bytes
 //   el TAG OFS VOFS VLEN   an element as the library reads it: its offset,
 //                          its value's offset (behind the tag for a T
@@ -322,7 +323,12 @@ class generator
 		}
 		const uint8_t *buf = msgb_data(mb);
 		size_t n = msgb_length(mb);
-		std::printf("msg %s\nhex %s\n", label.c_str(), to_hex(buf, n).c_str());
+		const char *name = md->name;
+		for (const auto &pn : p_.peer_names)
+			if (pn.type == md->type)
+				name = pn.name;
+		std::printf("msg %s\nname %s\nhex %s\n", label.c_str(), name,
+		            to_hex(buf, n).c_str());
 
 		// The library's message parse must find the element run where the
 		// header ends. With a changed row it is not asked: it reads with

@@ -62,6 +62,14 @@ struct peer_allowance {
 	const char *why;
 };
 
+// The name the peer decoder gives message type TYPE where it is not the
+// definition's (names are compared by their letters and digits, case
+// aside), so that a wrong type code in a definition shows.
+struct peer_name {
+	uint8_t type;
+	const char *name;
+};
+
 struct protocol {
 	const char *name;
 	const struct tlv_def *def;
@@ -75,6 +83,7 @@ struct protocol {
 	std::span<const value_sample> samples;
 	std::span<const peer_difference> differences;
 	std::span<const peer_allowance> allowances;
+	std::span<const peer_name> peer_names;
 	// lengths above 255 tried for every stretched element of a two-octet
 	// length layout
 	std::span<const unsigned> long_lens;

@@ -129,6 +129,15 @@ constexpr peer_allowance allowances[] = {
          "TFO Transparent Container: the peer steps over it, decodes no contents"},
 };
 
+// The names the peer gives these message types.
+constexpr peer_name peer_names[] = {
+	{0x23, "CHANnel ACTIVation Negative ACK"},
+	{0x24, "CONNection FAILure"},
+	{0x3b, "MultiRate CODEC MOD ACKnowledge"},
+	{0x3c, "MultiRate CODEC MOD Negative ACKnowledge"},
+	{0x3d, "MultiRate CODEC MOD PERformed"},
+};
+
 constexpr unsigned long_lens[] = {256, 300};
 
 std::vector<uint8_t> header(const tlv_msg_def *md)
@@ -158,6 +167,7 @@ protocol make()
 	p.samples = samples;
 	p.differences = differences;
 	p.allowances = allowances;
+	p.peer_names = peer_names;
 	p.long_lens = long_lens;
 	return p;
 }
