@@ -207,39 +207,19 @@ std::vector<uint8_t> header(const tlv_msg_def *md)
 	return {md->type};
 }
 
-long element_run(const uint8_t *buf, size_t len)
-{
-	struct tlv_msg m;
-	int rc = gsm0808_msg_parse(&m, buf, len);
-	if (rc < 0)
-		return rc;
-	return (long)m.ies_offset;
-}
-
-protocol make()
-{
-	protocol p{};
-	p.name = "bssmap";
-	p.def = gsm0808_att_tlvdef();
-	for (int t = 0; t < 256; t++)
-		if (const tlv_msg_def *md = gsm0808_msg_def((uint8_t)t))
-			p.msgs.push_back(md);
-	p.header = header;
-	p.element_run = element_run;
-	p.samples = samples;
-	p.differences = differences;
-	p.allowances = allowances;
-	p.peer_names = peer_names;
-	p.long_lens = long_lens;
-	return p;
-}
-
 } // namespace
 
-const protocol &bssmap()
-{
-	static const protocol p = make();
-	return p;
-}
+const protocol bssmap = {
+	.name = "bssmap",
+	.table = gsm0808_att_tlvdef,
+	.msg_def = gsm0808_msg_def,
+	.parse = gsm0808_msg_parse,
+	.header = header,
+	.samples = samples,
+	.differences = differences,
+	.allowances = allowances,
+	.peer_names = peer_names,
+	.long_lens = long_lens,
+};
 
 } // namespace peer

@@ -83,8 +83,11 @@ class generator
 	// CHANGED, when not null, is the protocol's table with one row
 	// changed: messages are then written and read with it.
 	generator(const peer::protocol &p, const struct tlv_def *changed)
-	    : p_(p), def_(changed ? changed : p.def)
+	    : p_(p), def_(changed ? changed : p.table())
 	{
+		for (int t = 0; t < 256; t++)
+			if (const tlv_msg_def *md = p.msg_def((uint8_t)t))
+				msgs_.push_back(md);
 		for (const auto &s : p.samples)
 			samples_[s.tag] = &s;
 		for (const auto &d : p.differences) {
@@ -105,7 +108,7 @@ class generator
 	void run()
 	{
 		std::set<uint8_t> stretched;
-		for (const tlv_msg_def *md : p_.msgs) {
+		for (const tlv_msg_def *md : msgs_) {
 			if (skip_type_.count(md->type))
 				continue;
 			emit(md, std::string(md->name) + " min", build(md, false, -1, 0));
@@ -143,6 +146,7 @@ class generator
       private:
 	const peer::protocol &p_;
 	const struct tlv_def *def_;
+	std::vector<const struct tlv_msg_def *> msgs_; // every type defined
 	std::map<uint8_t, const peer::value_sample *> samples_;
 	std::set<int> skip_type_;
 
@@ -152,7 +156,7 @@ class generator
 	void check(const peer::peer_difference &d) const
 	{
 		bool found = false;
-		for (const tlv_msg_def *md : p_.msgs) {
+		for (const tlv_msg_def *md : msgs_) {
 			if (d.type != -1 && d.type != md->type)
 				continue;
 			if (d.what == peer::peer_difference::WHOLE_MESSAGE)
@@ -334,12 +338,13 @@ class generator
 		// header ends. With a changed row it is not asked: it reads with
 		// the protocol's own table.
 		long run = (long)hdr.size();
-		if (def_ == p_.def) {
-			long got = p_.element_run(buf, n);
-			if (got < 0)
+		if (def_ == p_.table()) {
+			struct tlv_msg m;
+			int rc = p_.parse(&m, buf, n);
+			if (rc < 0)
 				fail(label + ": the library does not read the message: " +
-				     velk_tlvp_strerror((int)got));
-			if (got != run)
+				     velk_tlvp_strerror(rc));
+			if (m.ies_offset != (size_t)run)
 				fail(label +
 				     ": the library reads the elements from another offset");
 		}
@@ -367,14 +372,7 @@ class generator
 } // namespace
 
 // The protocols the generator knows.
-static const struct {
-	const char *name;
-	const peer::protocol &(*get)();
-} protocols[] = {
-	{"bssmap", peer::bssmap},
-	{"rsl", peer::rsl},
-	{"bssgp", peer::bssgp},
-};
+static const peer::protocol *const protocols[] = {&peer::bssmap, &peer::rsl, &peer::bssgp};
 
 // parse_row - read a changed row "TAG=KIND" or "TAG=FIXED/LEN" (KIND as
 // tlv_kind_name names it) into TABLE. Returns false when it is not one.
@@ -401,21 +399,21 @@ static bool parse_row(const char *arg, struct tlv_def *table)
 
 int main(int argc, char **argv)
 {
-	for (const auto &p : protocols) {
-		if (argc < 2 || argc > 3 || std::strcmp(argv[1], p.name))
+	for (const peer::protocol *p : protocols) {
+		if (argc < 2 || argc > 3 || std::strcmp(argv[1], p->name))
 			continue;
 		// A changed row: to show that the comparison notices one.
 		static struct tlv_def changed;
-		changed = *p.get().def;
+		changed = *p->table();
 		if (argc == 3 && !parse_row(argv[2], &changed))
 			break;
-		generator(p.get(), argc == 3 ? &changed : nullptr).run();
+		generator(*p, argc == 3 ? &changed : nullptr).run();
 		return 0;
 	}
 	std::fprintf(stderr, "usage: peer_gen PROTOCOL [TAG=KIND | TAG=FIXED/LEN]\n"
 	                     "PROTOCOL is one of:");
-	for (const auto &p : protocols)
-		std::fprintf(stderr, " %s", p.name);
+	for (const peer::protocol *p : protocols)
+		std::fprintf(stderr, " %s", p->name);
 	std::fprintf(stderr, "\n");
 	return 2;
 }

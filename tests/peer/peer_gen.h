@@ -70,28 +70,28 @@ struct peer_name {
 	const char *name;
 };
 
+// A protocol as the generator sees it: the library's functions for it and
+// what the generator knows of the peer's view of it.
 struct protocol {
 	const char *name;
-	const struct tlv_def *def;
-	// the message types built, each with its definition
-	std::vector<const struct tlv_msg_def *> msgs;
+	const struct tlv_def *(*table)(void);
+	const struct tlv_msg_def *(*msg_def)(uint8_t type);
+	// the library's whole-message parse
+	int (*parse)(struct tlv_msg *m, const uint8_t *buf, size_t len);
 	// the bytes a message starts with, up to its first element
 	std::vector<uint8_t> (*header)(const struct tlv_msg_def *md);
-	// the library's reading of a whole message: where its element run
-	// starts (non-negative) or an error code
-	long (*element_run)(const uint8_t *buf, size_t len);
 	std::span<const value_sample> samples;
 	std::span<const peer_difference> differences;
 	std::span<const peer_allowance> allowances;
 	std::span<const peer_name> peer_names;
 	// lengths above 255 tried for every stretched element of a two-octet
-	// length layout
+	// length layout whose contents take any length up to 255
 	std::span<const unsigned> long_lens;
 };
 
-const protocol &bssmap();
-const protocol &rsl();
-const protocol &bssgp();
+extern const protocol bssmap;
+extern const protocol rsl;
+extern const protocol bssgp;
 
 } // namespace peer
 
