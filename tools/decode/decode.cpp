@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: Apache-2.0
+// Decoder: the protocol's parse function decides validity, type and fault;
+// the wire-order cursor lists the elements, since the parsed message files
+// them by tag.
+
+#include "tools/decode/decode.h"
+
+#include <cstring>
+
+namespace velk_decode
+{
+
+namespace
+{
+
+// Reads the run DATA[FROM .. LEN) with the cursor into OUT.ELEMENTS. Returns
+// the cursor's last result: 0 at the end, an error code at a fault, with
+// *ERR (offset from DATA) and *TAG set.
+int walk(const protocol &p, const uint8_t *data, size_t len, size_t from, decoded &out, size_t *err,
+         uint8_t *tag)
+{
+	tlv_cursor cur;
+	if (tlv_cursor_init(&cur, p.tlvdef(), data + from, len - from, 0, 0) < 0)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	cur.unknown_as = p.unknown_as;
+	tlv_element el;
+	int rc;
+	while ((rc = tlv_next(&cur, &el)) == 1)
+		out.elements.push_back(
+		    {from + el.offset, el.tag, el.kind, el.len, el.val, el.unknown != 0, false});
+	if (rc < 0) {
+		*err = from + el.offset;
+		*tag = el.tag;
+	}
+	return rc;
+}
+
+} // namespace
+
+bool decoded::ok() const
+{
+	if (rc < 0)
+		return false;
+	return form == input_form::ies || (checked && report.result == TLV_MSG_VALID);
+}
+
+const char *decoded::err_name() const
+{
+	if (!err_in_header)
+		return proto->ie_name(err_tag);
+	if (form == input_form::header)
+		return proto->header->field_name(err_offset);
+	return proto->field_name(err_offset);
+}
+
+void decode(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
+            tlv_msg &m)
+{
+	out.proto = &p;
+	out.form = form;
+	out.data = data;
+	out.len = len;
+	out.type = 0;
+	out.have_type = false;
+	out.ies_offset = 0;
+	out.elements.clear();
+	out.rc = 0;
+	out.err_offset = 0;
+	out.err_tag = 0;
+	out.err_in_header = false;
+	out.checked = false;
+
+	if (form == input_form::ies) {
+		const int rc = walk(p, data, len, 0, out, &out.err_offset, &out.err_tag);
+		out.rc = rc < 0 ? rc : static_cast<int>(out.elements.size());
+		return;
+	}
+
+	const parse_fn parse = form == input_form::header ? p.header->parse : p.parse;
+	std::memset(static_cast<void *>(&m), 0, sizeof(m));
+	out.rc = parse(&m, data, len);
+	// The parse reached the element run when it set the message up over
+	// these bytes with a run behind a header of at least the type octet.
+	const bool in_run = m.data == data && m.ies_offset > 0 && m.ies_offset <= len &&
+	                    out.rc != VELK_TLVP_ERR_BAD_HEADER &&
+	                    (out.rc >= 0 || m.err_offset >= m.ies_offset);
+	if (!in_run) {
+		out.err_in_header = out.rc < 0;
+		out.err_offset = m.err_offset;
+		out.err_tag = 0;
+		return;
+	}
+	out.type = m.type;
+	out.have_type = true;
+	out.ies_offset = m.ies_offset;
+
+	size_t err = 0;
+	uint8_t tag = 0;
+	const int walked = walk(p, data, len, m.ies_offset, out, &err, &tag);
+	if (out.rc < 0) {
+		out.err_offset = m.err_offset;
+		out.err_tag = m.err_tag;
+		return;
+	}
+	if (walked < 0) {
+		// The cursor and the parse read the same bytes with the same
+		// table, so this does not happen; if it did, the walk's fault
+		// is the one to show.
+		out.rc = walked;
+		out.err_offset = err;
+		out.err_tag = tag;
+		return;
+	}
+
+	tlv_msg_check(&m, &out.report);
+	out.checked = true;
+	const unsigned shown = out.report.unexpected_count < TLV_MSG_REPORT_MAX
+	                           ? out.report.unexpected_count
+	                           : TLV_MSG_REPORT_MAX;
+	for (unsigned i = 0; i < shown; i++)
+		for (element &e : out.elements)
+			if (e.offset == out.report.unexpected[i].offset)
+				e.unexpected = true;
+}
+
+} // namespace velk_decode

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: Apache-2.0
+// The decoder of velk-decode: one message's bytes to its elements in wire
+// order, the result of its check, or where it broke. The formatters
+// (format.h) print what this finds.
+#ifndef VELK_TOOLS_DECODE_DECODE_H
+#define VELK_TOOLS_DECODE_DECODE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "codec/msg.h"
+#include "codec/tlv.h"
+#include "tools/decode/protocols.h"
+
+namespace velk_decode
+{
+
+// What a line holds.
+enum class input_form {
+	message, // a message of the protocol, its type first
+	header,  // a message behind the protocol's transport header (--bssap)
+	ies,     // a bare run of elements
+};
+
+// One element as the cursor read it; VAL points into the decoded bytes.
+struct element {
+	size_t offset; // of the element's first byte, from the start of the bytes
+	uint8_t iei;
+	tlv_kind kind;
+	uint16_t len;
+	const uint8_t *val;
+	bool unknown;    // an undefined tag, read in the protocol's unknown_as layout
+	bool unexpected; // the check reports it as not carried by the message type
+};
+
+struct decoded {
+	const protocol *proto = nullptr;
+	input_form form = input_form::message;
+	const uint8_t *data = nullptr;
+	size_t len = 0;
+
+	// Messages (not a bare run): the type and where the elements start.
+	uint8_t type = 0;
+	bool have_type = false; // false for a bare run and a message cut in its header
+	size_t ies_offset = 0;
+
+	std::vector<element> elements; // wire order, up to the fault if any
+
+	// The parse result: the element count, or an error code with the place
+	// of the fault.
+	int rc = 0;
+	size_t err_offset = 0;
+	uint8_t err_tag = 0;
+	bool err_in_header = false; // the fault is in a header field, not an element
+
+	// The check of a message that parsed (never of a bare run).
+	bool checked = false;
+	tlv_msg_report report{};
+
+	// Parsed and, for a message, passed its check.
+	bool ok() const;
+	// The name of the element or header field at the fault.
+	const char *err_name() const;
+};
+
+// decode - read DATA[0 .. LEN) as FORM of protocol P into OUT, reusing its
+// storage. P must have a header form when FORM is input_form::header. M is
+// scratch space (a parsed message is large; the caller keeps one). The
+// elements in OUT point into DATA.
+void decode(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
+            tlv_msg &m);
+
+} // namespace velk_decode
+
+#endif

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: Apache-2.0
+// The listing of velk-decode.
+
+#include "tools/decode/format.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace velk_decode
+{
+
+namespace
+{
+
+constexpr char digits[] = "0123456789abcdef";
+
+void hex_bytes(const uint8_t *p, size_t n, std::string &out)
+{
+	for (size_t i = 0; i < n; i++) {
+		if (i)
+			out += ' ';
+		out += digits[p[i] >> 4];
+		out += digits[p[i] & 15];
+	}
+}
+
+// Appends printf-formatted text.
+void add(std::string &out, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+void add(std::string &out, const char *fmt, ...)
+{
+	char buf[256];
+	va_list ap;
+	va_start(ap, fmt);
+	const int n = std::vsnprintf(buf, sizeof(buf), fmt, ap);
+	va_end(ap);
+	if (n > 0)
+		out.append(buf, static_cast<size_t>(n) < sizeof(buf) ? static_cast<size_t>(n)
+		                                                     : sizeof(buf) - 1);
+}
+
+void where_prefix(const origin &where, std::string &out)
+{
+	if (where.argument)
+		add(out, "arg %llu: ", static_cast<unsigned long long>(where.line));
+	else {
+		out.append(where.source);
+		add(out, ":%llu: ", static_cast<unsigned long long>(where.line));
+	}
+}
+
+void title(const decoded &d, const origin &where, std::string &out)
+{
+	where_prefix(where, out);
+	if (d.form == input_form::ies)
+		out += "element run";
+	else if (d.have_type)
+		add(out, "%s (0x%02x)", d.proto->msg_name(d.type), d.type);
+	else
+		out += "message";
+	add(out, ", %zu byte%s", d.len, d.len == 1 ? "" : "s");
+	if (d.have_type && d.ies_offset > 1) {
+		out += ", header ";
+		hex_bytes(d.data, d.ies_offset, out);
+	}
+	out += '\n';
+}
+
+void element_line(const decoded &d, const element &e, bool full, std::string &out)
+{
+	add(out, "  %6zu  0x%02x  %-30s  %-9s  %5u  ", e.offset, e.iei, d.proto->ie_name(e.iei),
+	    tlv_kind_name(e.kind), e.len);
+	if (e.len == 0)
+		out += '-';
+	else if (full || e.len <= value_bytes_shown)
+		hex_bytes(e.val, e.len, out);
+	else {
+		hex_bytes(e.val, value_bytes_shown, out);
+		out += " ...";
+	}
+	if (e.unknown)
+		out += "  (undefined tag)";
+	if (e.unexpected)
+		out += "  (unexpected)";
+	out += '\n';
+}
+
+// The bytes around the fault, the first bad byte marked with a caret below:
+//   bytes 1..14: 0b 03 01 08 01 01 00 21 0a 09 03 01 23 45
+//                                        ^^
+void fault_window(const decoded &d, std::string &out)
+{
+	constexpr size_t around = 8;
+	const size_t at = d.err_offset < d.len ? d.err_offset : d.len;
+	const size_t from = at > around ? at - around : 0;
+	const size_t to = d.len - at > around ? at + around + 1 : d.len;
+	if (d.len == 0) {
+		out += "  (no bytes)\n";
+		return;
+	}
+	std::string line = "  ";
+	add(line, "bytes %zu..%zu:", from, to - 1);
+	size_t caret = 0;
+	for (size_t i = from; i < to; i++) {
+		line += ' ';
+		if (i == at)
+			caret = line.size();
+		line += digits[d.data[i] >> 4];
+		line += digits[d.data[i] & 15];
+	}
+	if (at == d.len)
+		caret = line.size() + 1;
+	out += line;
+	out += '\n';
+	out.append(caret, ' ');
+	out += at == d.len ? "^ the message ends here\n" : "^^\n";
+}
+
+void check_lines(const decoded &d, std::string &out)
+{
+	const tlv_msg_report &r = d.report;
+	if (r.result == TLV_MSG_VALID) {
+		out += "  check: OK\n";
+		return;
+	}
+	add(out, "  check: FAIL, %s\n",
+	    r.result == TLV_MSG_UNKNOWN_TYPE ? "the protocol defines no such message type"
+	                                     : check_result_name(r.result));
+	if (r.missing_count) {
+		out += "    missing:";
+		const unsigned n =
+		    r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
+		for (unsigned i = 0; i < n; i++)
+			add(out, "%s %s (0x%02x)", i ? "," : "", d.proto->ie_name(r.missing[i]),
+			    r.missing[i]);
+		if (r.missing_count > n)
+			add(out, ", and %u more", r.missing_count - n);
+		out += '\n';
+	}
+	if (r.unexpected_count) {
+		out += "    unexpected:";
+		const unsigned n = r.unexpected_count < TLV_MSG_REPORT_MAX ? r.unexpected_count
+		                                                           : TLV_MSG_REPORT_MAX;
+		for (unsigned i = 0; i < n; i++)
+			add(out, "%s %s (0x%02x) at offset %zu", i ? "," : "",
+			    d.proto->ie_name(r.unexpected[i].iei), r.unexpected[i].iei,
+			    r.unexpected[i].offset);
+		if (r.unexpected_count > n)
+			add(out, ", and %u more", r.unexpected_count - n);
+		out += '\n';
+	}
+}
+
+} // namespace
+
+const char *check_result_name(int result)
+{
+	switch (result) {
+	case TLV_MSG_VALID:
+		return "valid";
+	case TLV_MSG_UNKNOWN_TYPE:
+		return "unknown type";
+	case TLV_MSG_MISSING_IE:
+		return "missing element";
+	case TLV_MSG_UNEXPECTED_IE:
+		return "unexpected element";
+	default:
+		return "?";
+	}
+}
+
+const char *form_name(const decoded &d)
+{
+	switch (d.form) {
+	case input_form::ies:
+		return "ies";
+	case input_form::header:
+		return d.proto->header->option;
+	default:
+		return "message";
+	}
+}
+
+void format_human(const decoded &d, const origin &where, bool full, std::string &out)
+{
+	title(d, where, out);
+	if (!d.elements.empty())
+		add(out, "  %6s  %-4s  %-30s  %-9s  %5s  %s\n", "offset", "iei", "name", "layout",
+		    "len", "value");
+	for (const element &e : d.elements)
+		element_line(d, e, full, out);
+	if (d.rc < 0) {
+		if (d.err_in_header)
+			add(out, "  error at offset %zu (%s): %s\n", d.err_offset, d.err_name(),
+			    velk_tlvp_strerror(d.rc));
+		else
+			add(out, "  error at offset %zu (tag 0x%02x, %s): %s\n", d.err_offset,
+			    d.err_tag, d.err_name(), velk_tlvp_strerror(d.rc));
+		fault_window(d, out);
+	} else if (d.checked) {
+		check_lines(d, out);
+	} else if (d.elements.empty()) {
+		out += "  (no elements)\n";
+	}
+}
+
+} // namespace velk_decode

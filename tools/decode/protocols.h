@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: Apache-2.0
+// The protocols velk-decode reads: one row per protocol, each naming the
+// library functions and tables of that protocol, so that a protocol is added
+// by adding its row.
+#ifndef VELK_TOOLS_DECODE_PROTOCOLS_H
+#define VELK_TOOLS_DECODE_PROTOCOLS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "codec/msg.h"
+#include "codec/tlv.h"
+
+namespace velk_decode
+{
+
+// Parses a whole message (header, then elements) into *M, as the protocol's
+// *_parse functions of gsm/ do.
+using parse_fn = int (*)(tlv_msg *m, const uint8_t *buf, size_t len);
+
+// Names the header field at OFFSET of a message that failed before its
+// elements ("message type", "BSSAP length").
+using field_name_fn = const char *(*)(size_t offset);
+
+// A transport header a message may be read with, chosen with --OPTION.
+struct header_form {
+	const char *option; // "bssap": the command-line flag --bssap
+	const char *help;   // one line for --help
+	parse_fn parse;     // reads the header, then the message
+	field_name_fn field_name;
+};
+
+struct protocol {
+	const char *name;  // for --proto
+	const char *title; // for --help
+	parse_fn parse;    // a message that starts with its own header
+	field_name_fn field_name;
+	const header_form *header; // null when the protocol has none
+	const char *(*ie_name)(uint8_t iei);
+	const char *(*msg_name)(uint8_t type);
+	const tlv_def *(*tlvdef)(void);
+	// How the element walk reads an undefined tag: TLV_TYPE_NONE stops
+	// with an error; a protocol whose every element carries a length
+	// (BSSGP: TvLV) may read it in that layout instead.
+	tlv_kind unknown_as;
+};
+
+// Every protocol, the default first.
+std::span<const protocol> protocols();
+
+// The protocol called NAME, or null.
+const protocol *find_protocol(std::string_view name);
+
+} // namespace velk_decode
+
+#endif

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: Apache-2.0
+// velk-decode: hex messages in, an annotated listing (or JSON Lines) out.
+// The work is done by the library in tools/decode/; this file reads the
+// command line, opens the inputs and writes the output.
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/version.h"
+#include "tools/decode/session.h"
+
+using namespace velk_decode;
+
+namespace
+{
+
+const char *const footer =
+    R"(Input: one message in hex per argument, or per line of the files named with
+-f (standard input when neither is given). Upper or lower case; bytes may be
+separated by spaces, tabs, colons or commas and carry a 0x prefix; blank
+lines and everything from '#' on are skipped.
+
+Example:
+  echo '01 0b 03 01 08 01 01 00 21 0a 09 03 01 23 45 67 89 ab cd ef' | velk-decode
+  velk-decode --json -f trace.hex | jq .name
+
+JSON Lines (--json): one object per message, keys always present, in order:
+  source, line      where the message came from ("argument" and its number
+                    for a message given as an argument)
+  proto, form       the protocol; "message", "ies" or the header option
+  length            bytes of the message
+  header            hex of the bytes before the elements, type included
+                    (null for --ies or a message cut in its header)
+  type, name        message type code and name (null as for header)
+  elements          [{offset, iei, name, layout, length, value (hex),
+                    unexpected}] in wire order, up to the fault if any
+  check             null, or {result ("valid", "unknown type", "missing
+                    element", "unexpected element"), missing [{iei, name}],
+                    missing_count, unexpected [{iei, name, offset}],
+                    unexpected_count}
+  error             null, or {offset, tag (null in a header field), name,
+                    code, text}
+  ok                the message parsed and passed its check
+Offsets count from the first byte of the line.
+
+Exit status: 0 every message parsed and passed its check, 1 some did not,
+2 a usage or input error (bad hex, an over-long line, an unreadable file).)";
+
+void write_all(std::FILE *f, std::string_view s)
+{
+	if (!s.empty())
+		std::fwrite(s.data(), 1, s.size(), f);
+}
+
+// Reads FILE through the line reader into S.
+void read_file(session &s, std::FILE *f, std::string_view name)
+{
+	line_reader reader(
+	    [f](char *buf, size_t cap) -> long {
+		    const size_t got = std::fread(buf, 1, cap, f);
+		    if (got == 0 && std::ferror(f))
+			    return errno ? -static_cast<long>(errno) : -1;
+		    return static_cast<long>(got);
+	    },
+	    max_line_chars);
+	s.lines(reader, name);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	CLI::App app("velk-decode: decode GSM signalling messages given in hex", "velk-decode");
+	app.footer(footer);
+
+	std::vector<std::string> hex_args;
+	std::vector<std::string> files;
+	std::string proto_name = protocols()[0].name;
+	bool ies = false;
+	bool json = false;
+	bool full = false;
+	bool version = false;
+
+	std::vector<std::string> proto_names;
+	std::string proto_help = "protocol of the messages:";
+	for (const protocol &p : protocols()) {
+		proto_names.push_back(p.name);
+		proto_help += std::string(" ") + p.name + " (" + p.title + ")";
+	}
+	proto_help += "; default " + proto_name;
+
+	app.add_option("hex", hex_args, "messages in hex, one per argument");
+	app.add_option("-f,--file", files,
+	               "read messages from FILE, one per line; - for standard input")
+	    ->type_name("FILE")
+	    ->allow_extra_args(false);
+	app.add_option("--proto", proto_name, proto_help)
+	    ->type_name("NAME")
+	    ->check(CLI::IsMember(proto_names));
+	// One flag per transport header the protocols know.
+	std::map<std::string, bool> header_flags;
+	for (const protocol &p : protocols())
+		if (p.header && !header_flags.count(p.header->option))
+			app.add_flag(std::string("--") + p.header->option,
+			             header_flags[p.header->option], p.header->help);
+	app.add_flag("--ies", ies, "each line is a bare run of elements, without a message type");
+	app.add_flag("--json", json, "JSON Lines: one JSON object per message");
+	app.add_flag("--full", full,
+	             "show long values in full (the listing cuts them at 16 bytes)");
+	app.add_flag("--version", version, "print the version of the velk library and exit");
+
+	try {
+		app.parse(argc, argv);
+	} catch (const CLI::CallForHelp &e) {
+		return app.exit(e);
+	} catch (const CLI::ParseError &e) {
+		std::fprintf(stderr, "velk-decode: %s\nTry 'velk-decode --help' for the options.\n",
+		             e.what());
+		return exit_input;
+	}
+	if (version) {
+		std::printf("velk-decode %s\n", velk_version());
+		return exit_ok;
+	}
+
+	options opt;
+	opt.proto = find_protocol(proto_name);
+	opt.json = json;
+	opt.full = full;
+	std::string header_opt;
+	for (const auto &[name, set] : header_flags) {
+		if (!set)
+			continue;
+		if (!header_opt.empty() || ies) {
+			std::fprintf(stderr, "velk-decode: --%s cannot be combined with --%s\n",
+			             name.c_str(), header_opt.empty() ? "ies" : header_opt.c_str());
+			return exit_input;
+		}
+		header_opt = name;
+	}
+	if (!header_opt.empty()) {
+		if (!opt.proto->header || header_opt != opt.proto->header->option) {
+			std::fprintf(stderr, "velk-decode: --%s does not apply to --proto %s\n",
+			             header_opt.c_str(), opt.proto->name);
+			return exit_input;
+		}
+		opt.form = input_form::header;
+	} else if (ies) {
+		opt.form = input_form::ies;
+	}
+
+	session s(opt);
+	s.set_sink([](std::string_view out, std::string_view err) {
+		write_all(stdout, out);
+		if (!err.empty()) {
+			std::fflush(stdout);
+			write_all(stderr, err);
+		}
+	});
+
+	for (size_t i = 0; i < hex_args.size(); i++)
+		s.line({"", i + 1, true}, hex_args[i]);
+	if (hex_args.empty() && files.empty())
+		files.push_back("-");
+	for (const std::string &name : files) {
+		if (name == "-") {
+			read_file(s, stdin, "stdin");
+			continue;
+		}
+		std::FILE *f = std::fopen(name.c_str(), "rb");
+		if (!f) {
+			s.input_error("cannot open " + name + ": " + std::strerror(errno));
+			continue;
+		}
+		read_file(s, f, name);
+		std::fclose(f);
+	}
+	s.flush();
+	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+		std::fprintf(stderr, "velk-decode: cannot write the output: %s\n",
+		             std::strerror(errno));
+		return exit_input;
+	}
+	return s.status();
+}
