@@ -17,11 +17,10 @@
 
 using namespace velk_decode;
 
-namespace
-{
+namespace {
 
 const char *const footer =
-    R"(Input: one message in hex per argument, or per line of the files named with
+	R"(Input: one message in hex per argument, or per line of the files named with
 -f (standard input when neither is given). Upper or lower case; bytes may be
 separated by spaces, tabs, colons or commas and carry a 0x prefix; blank
 lines and everything from '#' on are skipped.
@@ -62,13 +61,13 @@ void write_all(std::FILE *f, std::string_view s)
 void read_file(session &s, std::FILE *f, std::string_view name)
 {
 	line_reader reader(
-	    [f](char *buf, size_t cap) -> long {
-		    const size_t got = std::fread(buf, 1, cap, f);
-		    if (got == 0 && std::ferror(f))
-			    return errno ? -static_cast<long>(errno) : -1;
-		    return static_cast<long>(got);
-	    },
-	    max_line_chars);
+		[f](char *buf, size_t cap) -> long {
+			const size_t got = std::fread(buf, 1, cap, f);
+			if (got == 0 && std::ferror(f))
+				return errno ? -static_cast<long>(errno) : -1;
+			return static_cast<long>(got);
+		},
+		max_line_chars);
 	s.lines(reader, name);
 }
 
@@ -98,11 +97,11 @@ int main(int argc, char **argv)
 	app.add_option("hex", hex_args, "messages in hex, one per argument");
 	app.add_option("-f,--file", files,
 	               "read messages from FILE, one per line; - for standard input")
-	    ->type_name("FILE")
-	    ->allow_extra_args(false);
+		->type_name("FILE")
+		->allow_extra_args(false);
 	app.add_option("--proto", proto_name, proto_help)
-	    ->type_name("NAME")
-	    ->check(CLI::IsMember(proto_names));
+		->type_name("NAME")
+		->check(CLI::IsMember(proto_names));
 	// One flag per transport header the protocols know.
 	std::map<std::string, bool> header_flags;
 	for (const protocol &p : protocols())

@@ -7,11 +7,9 @@
 
 #include <cstring>
 
-namespace velk_decode
-{
+namespace velk_decode {
 
-namespace
-{
+namespace {
 
 // Reads the run DATA[FROM .. LEN) with the cursor into OUT.ELEMENTS. Returns
 // the cursor's last result: 0 at the end, an error code at a fault, with
@@ -26,8 +24,8 @@ int walk(const protocol &p, const uint8_t *data, size_t len, size_t from, decode
 	tlv_element el;
 	int rc;
 	while ((rc = tlv_next(&cur, &el)) == 1)
-		out.elements.push_back(
-		    {from + el.offset, el.tag, el.kind, el.len, el.val, el.unknown != 0, false});
+		out.elements.push_back({from + el.offset, el.tag, el.kind, el.len, el.val,
+		                        el.unknown != 0, false});
 	if (rc < 0) {
 		*err = from + el.offset;
 		*tag = el.tag;
@@ -115,8 +113,8 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 	tlv_msg_check(&m, &out.report);
 	out.checked = true;
 	const unsigned shown = out.report.unexpected_count < TLV_MSG_REPORT_MAX
-	                           ? out.report.unexpected_count
-	                           : TLV_MSG_REPORT_MAX;
+	                               ? out.report.unexpected_count
+	                               : TLV_MSG_REPORT_MAX;
 	for (unsigned i = 0; i < shown; i++)
 		for (element &e : out.elements)
 			if (e.offset == out.report.unexpected[i].offset)

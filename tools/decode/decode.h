@@ -13,8 +13,7 @@
 #include "codec/tlv.h"
 #include "tools/decode/protocols.h"
 
-namespace velk_decode
-{
+namespace velk_decode {
 
 // What a line holds.
 enum class input_form {

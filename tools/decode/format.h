@@ -11,8 +11,7 @@
 
 #include "tools/decode/decode.h"
 
-namespace velk_decode
-{
+namespace velk_decode {
 
 // Where a message came from: a file name ("stdin" for standard input) and a
 // line, or the number of a command-line argument (ARGUMENT set).

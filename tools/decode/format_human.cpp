@@ -7,11 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace velk_decode
-{
+namespace velk_decode {
 
-namespace
-{
+namespace {
 
 constexpr char digits[] = "0123456789abcdef";
 
@@ -129,7 +127,7 @@ void check_lines(const decoded &d, std::string &out)
 	if (r.missing_count) {
 		out += "    missing:";
 		const unsigned n =
-		    r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
+			r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
 		for (unsigned i = 0; i < n; i++)
 			add(out, "%s %s (0x%02x)", i ? "," : "", d.proto->ie_name(r.missing[i]),
 			    r.missing[i]);

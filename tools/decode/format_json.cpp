@@ -7,11 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace velk_decode
-{
+namespace velk_decode {
 
-namespace
-{
+namespace {
 
 using json = nlohmann::ordered_json;
 
@@ -31,21 +29,21 @@ json check_object(const decoded &d)
 	const tlv_msg_report &r = d.report;
 	json missing = json::array();
 	const unsigned nm =
-	    r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
+		r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
 	for (unsigned i = 0; i < nm; i++)
 		missing.push_back(
-		    {{"iei", r.missing[i]}, {"name", d.proto->ie_name(r.missing[i])}});
+			{{"iei", r.missing[i]}, {"name", d.proto->ie_name(r.missing[i])}});
 	json unexpected = json::array();
 	const unsigned nu =
-	    r.unexpected_count < TLV_MSG_REPORT_MAX ? r.unexpected_count : TLV_MSG_REPORT_MAX;
+		r.unexpected_count < TLV_MSG_REPORT_MAX ? r.unexpected_count : TLV_MSG_REPORT_MAX;
 	for (unsigned i = 0; i < nu; i++)
 		unexpected.push_back({{"iei", r.unexpected[i].iei},
 		                      {"name", d.proto->ie_name(r.unexpected[i].iei)},
 		                      {"offset", r.unexpected[i].offset}});
 	return {
-	    {"result", check_result_name(r.result)},  {"missing", std::move(missing)},
-	    {"missing_count", r.missing_count},       {"unexpected", std::move(unexpected)},
-	    {"unexpected_count", r.unexpected_count},
+		{"result", check_result_name(r.result)},  {"missing", std::move(missing)},
+		{"missing_count", r.missing_count},       {"unexpected", std::move(unexpected)},
+		{"unexpected_count", r.unexpected_count},
 	};
 }
 
@@ -71,23 +69,23 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 	json els = json::array();
 	for (const element &e : d.elements)
 		els.push_back({
-		    {"offset", e.offset},
-		    {"iei", e.iei},
-		    {"name", d.proto->ie_name(e.iei)},
-		    {"layout", tlv_kind_name(e.kind)},
-		    {"length", e.len},
-		    {"value", hex(e.val, e.len)},
-		    {"unexpected", e.unexpected},
+			{"offset", e.offset},
+			{"iei", e.iei},
+			{"name", d.proto->ie_name(e.iei)},
+			{"layout", tlv_kind_name(e.kind)},
+			{"length", e.len},
+			{"value", hex(e.val, e.len)},
+			{"unexpected", e.unexpected},
 		});
 	j["elements"] = std::move(els);
 	j["check"] = d.checked ? check_object(d) : json(nullptr);
 	if (d.rc < 0)
 		j["error"] = {
-		    {"offset", d.err_offset},
-		    {"tag", d.err_in_header ? json(nullptr) : json(d.err_tag)},
-		    {"name", d.err_name()},
-		    {"code", d.rc},
-		    {"text", velk_tlvp_strerror(d.rc)},
+			{"offset", d.err_offset},
+			{"tag", d.err_in_header ? json(nullptr) : json(d.err_tag)},
+			{"name", d.err_name()},
+			{"code", d.rc},
+			{"text", velk_tlvp_strerror(d.rc)},
 		};
 	else
 		j["error"] = nullptr;

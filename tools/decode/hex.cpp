@@ -5,11 +5,9 @@
 
 #include <cstdio>
 
-namespace velk_decode
-{
+namespace velk_decode {
 
-namespace
-{
+namespace {
 
 int digit(unsigned char c)
 {
@@ -84,7 +82,7 @@ hex_result parse_hex(std::string_view line, std::vector<uint8_t> &bytes)
 			if (bytes.size() == max_message_bytes)
 				return fault(hex_status::too_long, i,
 				             "the line holds more than " +
-				                 std::to_string(max_message_bytes) + " bytes");
+				                     std::to_string(max_message_bytes) + " bytes");
 			bytes.push_back(static_cast<uint8_t>(high << 4 | v));
 			high = -1;
 		}
@@ -93,7 +91,7 @@ hex_result parse_hex(std::string_view line, std::vector<uint8_t> &bytes)
 		if (high >= 0)
 			return fault(hex_status::odd_count, group,
 			             "odd number of hex digits in \"" +
-			                 std::string(line.substr(group, i - group)) + "\"");
+			                     std::string(line.substr(group, i - group)) + "\"");
 	}
 	if (bytes.empty())
 		return {hex_status::blank, 0, {}};

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velk_decode
-{
+namespace velk_decode {
 
 // The most bytes one line may hold: 64 KiB.
 constexpr size_t max_message_bytes = 64 * 1024;

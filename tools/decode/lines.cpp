@@ -6,11 +6,9 @@
 
 #include <cstring>
 
-namespace velk_decode
-{
+namespace velk_decode {
 
-namespace
-{
+namespace {
 constexpr size_t chunk = 64 * 1024;
 }
 
@@ -55,7 +53,7 @@ line_status line_reader::next(std::string_view &line)
 		const char *base = buf_.data() + start_;
 		const size_t avail = end_ - start_;
 		const void *nl =
-		    avail > scan_ ? std::memchr(base + scan_, '\n', avail - scan_) : nullptr;
+			avail > scan_ ? std::memchr(base + scan_, '\n', avail - scan_) : nullptr;
 		if (nl) {
 			const size_t n = static_cast<size_t>(static_cast<const char *>(nl) - base);
 			start_ += n + 1;

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velk_decode
-{
+namespace velk_decode {
 
 // What line_reader::next found.
 enum class line_status {

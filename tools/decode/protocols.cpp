@@ -5,11 +5,9 @@
 
 #include "gsm/gsm0808.h"
 
-namespace velk_decode
-{
+namespace velk_decode {
 
-namespace
-{
+namespace {
 
 const char *bssmap_field(size_t offset)
 {
@@ -31,24 +29,24 @@ const char *bssap_field(size_t offset)
 }
 
 constexpr header_form bssap = {
-    "bssap",
-    "BSSMAP: the line starts with the BSSAP header (discriminator 0x00, length)",
-    gsm0808_bssap_parse,
-    bssap_field,
+	"bssap",
+	"BSSMAP: the line starts with the BSSAP header (discriminator 0x00, length)",
+	gsm0808_bssap_parse,
+	bssap_field,
 };
 
 constexpr protocol table[] = {
-    {
-        "bssmap",
-        "BSSMAP, A interface, 3GPP TS 48.008",
-        gsm0808_msg_parse,
-        bssmap_field,
-        &bssap,
-        gsm0808_ie_name,
-        gsm0808_msg_name,
-        gsm0808_att_tlvdef,
-        TLV_TYPE_NONE,
-    },
+	{
+		"bssmap",
+		"BSSMAP, A interface, 3GPP TS 48.008",
+		gsm0808_msg_parse,
+		bssmap_field,
+		&bssap,
+		gsm0808_ie_name,
+		gsm0808_msg_name,
+		gsm0808_att_tlvdef,
+		TLV_TYPE_NONE,
+	},
 };
 
 } // namespace

@@ -13,8 +13,7 @@
 #include "codec/msg.h"
 #include "codec/tlv.h"
 
-namespace velk_decode
-{
+namespace velk_decode {
 
 // Parses a whole message (header, then elements) into *M, as the protocol's
 // *_parse functions of gsm/ do.

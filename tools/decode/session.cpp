@@ -7,11 +7,9 @@
 
 #include "tools/decode/hex.h"
 
-namespace velk_decode
-{
+namespace velk_decode {
 
-namespace
-{
+namespace {
 
 void where_text(const origin &where, std::string &out)
 {

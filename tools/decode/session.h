@@ -17,8 +17,7 @@
 #include "tools/decode/format.h"
 #include "tools/decode/lines.h"
 
-namespace velk_decode
-{
+namespace velk_decode {
 
 // Exit statuses.
 constexpr int exit_ok = 0;     // every message parsed and passed its check
