@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# inputs.sh TOOL VERSION - velk-decode on bad input and bad options: for each
+# row of the table, what it prints on standard error and its exit status.
+set -uo pipefail
+export LC_ALL=C
+
+tool=$1 version=$2
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/velk-inputs.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+fails=0
+
+# row NAME STATUS ERR INPUT ARG... - run TOOL ARG... with INPUT on standard
+# input; standard error must equal ERR exactly, or contain it when ERR starts
+# with '~'; exit status must be STATUS. Standard output is kept in
+# $tmp/NAME.out for the checks that follow.
+row() {
+	local name=$1 status=$2 err=$3 input=$4
+	shift 4
+	local rc=0
+	printf '%s' "$input" | "$tool" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err" || rc=$?
+	local got
+	got=$(cat "$tmp/$name.err")
+	local ok=1
+	[ "$rc" -eq "$status" ] || ok=0
+	case "$err" in
+	'~'*) [[ "$got" == *"${err#\~}"* ]] || ok=0 ;;
+	*) [ "$got" = "$err" ] || ok=0 ;;
+	esac
+	if [ $ok -eq 0 ]; then
+		printf 'FAIL %s: exit %s (expected %s)\n  stderr: %s\n  expected: %s\n' \
+			"$name" "$rc" "$status" "$got" "$err"
+		fails=$((fails + 1))
+	fi
+}
+# out_has NAME TEXT - standard output of row NAME contains TEXT.
+out_has() {
+	grep -qF -- "$2" "$tmp/$1.out" || {
+		printf 'FAIL %s: standard output lacks "%s":\n' "$1" "$2"
+		cat "$tmp/$1.out"
+		fails=$((fails + 1))
+	}
+}
+
+clear='20 04 01 09'
+big=$tmp/big.hex
+
+# Bad hex: the line and column, the line skipped, the rest decoded.
+row bad_char 2 "velk-decode: stdin:1, column 5: 'g' is not a hex digit; line skipped" $'01 0g\n'
+row odd_digits 2 'velk-decode: stdin:2, column 4: odd number of hex digits in "0b3"; line skipped' \
+	$'# comment\n01 0b3\n'
+row bare_prefix 2 'velk-decode: stdin:1, column 4: 0x prefix without hex digits; line skipped' $'20 0x 04\n'
+row control_byte 2 "velk-decode: stdin:1, column 3: \\x01 is not a hex digit; line skipped" $'20\x01\n'
+row utf8_byte 2 "velk-decode: stdin:1, column 1: \\xc3 is not a hex digit; line skipped" $'\xc3\xa9\n'
+row bad_then_good 2 "velk-decode: stdin:1, column 1: 'z' is not a hex digit; line skipped" \
+	$'zz\n'"$clear"$'\n'
+out_has bad_then_good 'stdin:2: CLEAR COMMAND (0x20), 4 bytes'
+row bad_argument 2 "velk-decode: argument 2, column 1: 'q' is not a hex digit; line skipped" '' \
+	"$clear" q "$clear"
+out_has bad_argument 'arg 3: CLEAR COMMAND'
+
+# Line ends, separators, prefixes: all decode.
+row crlf_no_final_newline 0 '' $'20 04 01 09\r\n0x20,0x04,0x01,0x09'
+out_has crlf_no_final_newline 'stdin:2: CLEAR COMMAND (0x20), 4 bytes'
+row tabs_and_comment 0 '' $'\t20:04 \t0109  # the cause is 0x09\n'
+
+# Over-long lines: a line of more than 64 KiB of bytes, a line of more than
+# the reader's limit of characters; the next line is still read.
+{ printf '1b%.0s' $(seq 65537); printf '\n%s\n' "$clear"; } >"$big"
+row too_many_bytes 2 'velk-decode: stdin:1, column 131073: the line holds more than 65536 bytes; line skipped' \
+	"$(cat "$big")"
+out_has too_many_bytes 'stdin:2: CLEAR COMMAND'
+{ head -c 1048577 /dev/zero | tr '\0' ' '; printf '\n%s\n' "$clear"; } >"$big"
+row too_long_line 2 'velk-decode: stdin:1: line longer than 1048576 characters; line skipped' \
+	"$(cat "$big")"
+out_has too_long_line 'stdin:2: CLEAR COMMAND'
+# Exactly 64 KiB of bytes is a message: 65536 Response Request elements.
+{ printf '1b%.0s' $(seq 65536); echo; } >"$big"
+row largest_run 0 '' '' --ies --json -f "$big"
+out_has largest_run '"length":65536'
+
+# Files.
+row missing_file 2 'velk-decode: cannot open /nonexistent/x.hex: No such file or directory' '' \
+	-f /nonexistent/x.hex
+row directory 2 '~velk-decode: /: read error after line 0: Is a directory' '' -f /
+printf '%s\n' "$clear" >"$tmp/one.hex"
+row file_and_stdin 0 '' "$clear" -f "$tmp/one.hex" -f -
+out_has file_and_stdin "$tmp/one.hex:1: CLEAR COMMAND"
+out_has file_and_stdin 'stdin:1: CLEAR COMMAND'
+
+# Options.
+row unknown_option 2 '~The following argument was not expected: --frobnicate' '' --frobnicate
+row unknown_proto 2 '~--proto: nope not in {bssmap}' '' --proto nope
+row file_without_name 2 '~--file' '' -f
+row header_and_ies 2 'velk-decode: --bssap cannot be combined with --ies' '' --bssap --ies
+row help 0 '' '' --help
+out_has help 'Example:'
+out_has help '--json'
+row version 0 '' '' --version
+out_has version "velk-decode $version"
+
+# Exit status 1: a message that parsed but failed its check, and one that
+# did not parse; no input error.
+row check_fails 1 '' $'20\n'"$clear"$'\n'
+out_has check_fails 'check: FAIL, mandatory element missing'
+row parse_fails 1 '' $'20 04 05 09\n'
+out_has parse_fails 'error at offset 1 (tag 0x04, Cause)'
+# Blank lines and comments only: nothing decoded, nothing wrong.
+row nothing 0 '' $'\n   \n# only a comment\n'
+
+if [ $fails -ne 0 ]; then
+	echo "$fails case(s) failed"
+	exit 1
+fi
+echo "all cases passed"
