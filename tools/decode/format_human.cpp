@@ -121,9 +121,11 @@ void check_lines(const decoded &d, std::string &out)
 		out += "  check: OK\n";
 		return;
 	}
-	add(out, "  check: FAIL, %s\n",
-	    r.result == TLV_MSG_UNKNOWN_TYPE ? "the protocol defines no such message type"
-	                                     : check_result_name(r.result));
+	const char *why =
+		r.result == TLV_MSG_UNKNOWN_TYPE ? "the protocol defines no such message type"
+		: r.result == TLV_MSG_MISSING_IE ? "mandatory element missing"
+						 : "element the message type does not carry";
+	add(out, "  check: FAIL, %s\n", why);
 	if (r.missing_count) {
 		out += "    missing:";
 		const unsigned n =

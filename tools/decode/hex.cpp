@@ -80,7 +80,7 @@ hex_result parse_hex(std::string_view line, std::vector<uint8_t> &bytes)
 				continue;
 			}
 			if (bytes.size() == max_message_bytes)
-				return fault(hex_status::too_long, i,
+				return fault(hex_status::too_long, i - 1,
 				             "the line holds more than " +
 				                     std::to_string(max_message_bytes) + " bytes");
 			bytes.push_back(static_cast<uint8_t>(high << 4 | v));
@@ -88,10 +88,14 @@ hex_result parse_hex(std::string_view line, std::vector<uint8_t> &bytes)
 		}
 		if (i == first)
 			return fault(hex_status::bad_char, group, "0x prefix without hex digits");
-		if (high >= 0)
+		if (high >= 0) {
+			// A long group is shown by its start.
+			const size_t shown_len = i - group > 20 ? 20 : i - group;
 			return fault(hex_status::odd_count, group,
 			             "odd number of hex digits in \"" +
-			                     std::string(line.substr(group, i - group)) + "\"");
+			                     std::string(line.substr(group, shown_len)) +
+			                     (shown_len < i - group ? "...\"" : "\""));
+		}
 	}
 	if (bytes.empty())
 		return {hex_status::blank, 0, {}};
