@@ -13,9 +13,10 @@
 #   P/LIBDIR/cmake/velk/velkConfig*.cmake, velkTargets*.cmake
 #   P/LIBDIR/pkgconfig/velkcore.pc, velkgsm.pc
 #   P/BINDIR/tlv_test                            the check program
+#   P/BINDIR/velk-decode                         the decoder (when built)
 #   P/DOCDIR/LICENSE                             the licence (share/doc/velk)
 #
-# Components: "runtime" (shared objects and tlv_test) and "development"
+# Components: "runtime" (shared objects, tlv_test, velk-decode) and "development"
 # (headers, link symlinks, static archives, CMake and pkg-config files);
 # a plain install installs both.
 
@@ -41,9 +42,11 @@ set(_velk_system_dirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_CXX_IM
 list(FIND _velk_system_dirs "${CMAKE_INSTALL_FULL_LIBDIR}" _velk_system_libdir)
 if(BUILD_SHARED_LIBS AND _velk_system_libdir EQUAL -1)
   set_target_properties(velkgsm PROPERTIES INSTALL_RPATH "$ORIGIN")
-  if(TARGET tlv_test)
-    set_target_properties(tlv_test PROPERTIES INSTALL_RPATH "${_velk_bin_rpath}")
-  endif()
+  foreach(_velk_prog IN ITEMS tlv_test velk-decode)
+    if(TARGET ${_velk_prog})
+      set_target_properties(${_velk_prog} PROPERTIES INSTALL_RPATH "${_velk_bin_rpath}")
+    endif()
+  endforeach()
 endif()
 
 # ---------------------------------------------------------------------------
@@ -60,9 +63,11 @@ install(TARGETS velkcore velkgsm
     COMPONENT runtime
 )
 
-if(TARGET tlv_test)
-  install(TARGETS tlv_test RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
-endif()
+foreach(_velk_prog IN ITEMS tlv_test velk-decode)
+  if(TARGET ${_velk_prog})
+    install(TARGETS ${_velk_prog} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
+  endif()
+endforeach()
 
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT runtime)

@@ -7,8 +7,8 @@
 #                 ones, and every header they include installed with them),
 #                 libraries with their SONAMEs and symlinks (or archives),
 #                 CMake package, pkg-config files, the licence (text and
-#                 identifier); the installed tlv_test
-#                 runs from the prefix, outside the build tree
+#                 identifier); the installed tlv_test, and velk-decode
+#                 when built, run from the prefix, outside the build tree
 # mode=cmake      examples/ configured as a project of its own with
 #                 find_package(velk) against the prefix, built with -Wall
 #                 -Wextra -Werror -pedantic, both programs run
@@ -194,6 +194,29 @@ layout() {
 		{ cat "$tmp/tlv_test.out"; fail "the installed tlv_test did not end with Done."; }
 	check_libs "$f"
 	echo "tlv_test: runs installed, with the installed libraries"
+
+	# The decoder, when built: an ASSIGNMENT REQUEST on its standard input
+	# gives the named elements; its JSON Lines are JSON for jq.
+	f=$prefix/$opt_bindir/velk-decode
+	if [ "${opt_decode:-0}" = 1 ]; then
+		local msg='01 0b 03 01 08 01 01 00 21 0a 09 03 01 23 45 67 89 ab cd ef'
+		[ -x "$f" ] || fail "$f is missing"
+		(cd "$tmp" && echo "$msg" | env -u LD_LIBRARY_PATH -u LD_PRELOAD "$f") >"$tmp/decode.out" 2>&1 ||
+			{ cat "$tmp/decode.out"; fail "the installed velk-decode failed"; }
+		for want in 'ASSIGNMENT REQUEST (0x01)' 'Channel Type' 'Encryption Information' 'check: OK'; do
+			grep -qF "$want" "$tmp/decode.out" ||
+				{ cat "$tmp/decode.out"; fail "the installed velk-decode did not print \"$want\""; }
+		done
+		if command -v jq >/dev/null; then
+			(cd "$tmp" && echo "$msg" | env -u LD_LIBRARY_PATH -u LD_PRELOAD "$f" --json) |
+				jq -e '.name == "ASSIGNMENT REQUEST"' >/dev/null ||
+				fail "the JSON of the installed velk-decode is not what jq expects"
+		fi
+		check_libs "$f"
+		echo "velk-decode: runs installed, names the elements of an ASSIGNMENT REQUEST"
+	elif [ -e "$f" ]; then
+		fail "velk-decode is installed though it was not built"
+	fi
 }
 
 consume_cmake() {
