@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// Line reader: one buffer of the line limit plus a read chunk; a line is
+// Line reader: one buffer, grown up to the line limit plus a read; a line is
 // returned as a view into it, so nothing is copied for lines that fit.
 
 #include "tools/decode/lines.h"
@@ -13,7 +13,7 @@ constexpr size_t chunk = 64 * 1024;
 }
 
 line_reader::line_reader(read_fn source, size_t max_line)
-    : source_(std::move(source)), max_line_(max_line), buf_(max_line + 1 + chunk)
+	: source_(std::move(source)), max_line_(max_line)
 {
 }
 
@@ -27,6 +27,12 @@ bool line_reader::fill()
 		std::memmove(buf_.data(), buf_.data() + start_, end_ - start_);
 		end_ -= start_;
 		start_ = 0;
+	}
+	// The buffer grows as a line needs it, up to the limit and one read.
+	const size_t most = max_line_ + 1 + chunk;
+	if (buf_.size() - end_ < chunk && buf_.size() < most) {
+		const size_t want = end_ + chunk > 2 * buf_.size() ? end_ + chunk : 2 * buf_.size();
+		buf_.resize(want < most ? want : most);
 	}
 	const size_t room = buf_.size() - end_;
 	if (room == 0)
