@@ -3,6 +3,7 @@
 
 #include "tools/decode/format.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -37,14 +38,36 @@ void add(std::string &out, const char *fmt, ...)
 		                                                     : sizeof(buf) - 1);
 }
 
+// N right-aligned in WIDTH columns.
+void number(std::string &out, size_t n, size_t width)
+{
+	char buf[24];
+	const auto r = std::to_chars(buf, buf + sizeof(buf), n);
+	const size_t len = static_cast<size_t>(r.ptr - buf);
+	if (len < width)
+		out.append(width - len, ' ');
+	out.append(buf, len);
+}
+
+// S left-aligned in WIDTH columns (longer text is kept whole).
+void text(std::string &out, const char *s, size_t width)
+{
+	const size_t len = std::strlen(s);
+	out.append(s, len);
+	if (len < width)
+		out.append(width - len, ' ');
+}
+
 void where_prefix(const origin &where, std::string &out)
 {
 	if (where.argument)
-		add(out, "arg %llu: ", static_cast<unsigned long long>(where.line));
+		out += "arg ";
 	else {
 		out.append(where.source);
-		add(out, ":%llu: ", static_cast<unsigned long long>(where.line));
+		out += ':';
 	}
+	number(out, where.line, 0);
+	out += ": ";
 }
 
 void title(const decoded &d, const origin &where, std::string &out)
@@ -52,11 +75,17 @@ void title(const decoded &d, const origin &where, std::string &out)
 	where_prefix(where, out);
 	if (d.form == input_form::ies)
 		out += "element run";
-	else if (d.have_type)
-		add(out, "%s (0x%02x)", d.proto->msg_name(d.type), d.type);
-	else
+	else if (d.have_type) {
+		out += d.proto->msg_name(d.type);
+		out += " (0x";
+		out += digits[d.type >> 4];
+		out += digits[d.type & 15];
+		out += ')';
+	} else
 		out += "message";
-	add(out, ", %zu byte%s", d.len, d.len == 1 ? "" : "s");
+	out += ", ";
+	number(out, d.len, 0);
+	out += d.len == 1 ? " byte" : " bytes";
 	if (d.have_type && d.ies_offset > 1) {
 		out += ", header ";
 		hex_bytes(d.data, d.ies_offset, out);
@@ -64,10 +93,34 @@ void title(const decoded &d, const origin &where, std::string &out)
 	out += '\n';
 }
 
+// The column heads above the element lines, aligned with element_line.
+const std::string &column_heads()
+{
+	static const std::string heads = [] {
+		std::string h;
+		add(h, "  %6s  %-4s  %-30s  %-9s  %5s  %s\n", "offset", "iei", "name", "layout",
+		    "len", "value");
+		return h;
+	}();
+	return heads;
+}
+
+// The element lines are most of the output, so they are put together
+// without printf, which took half the time of a listing (g++ 12, -O2).
 void element_line(const decoded &d, const element &e, bool full, std::string &out)
 {
-	add(out, "  %6zu  0x%02x  %-30s  %-9s  %5u  ", e.offset, e.iei, d.proto->ie_name(e.iei),
-	    tlv_kind_name(e.kind), e.len);
+	out += "  ";
+	number(out, e.offset, 6);
+	out += "  0x";
+	out += digits[e.iei >> 4];
+	out += digits[e.iei & 15];
+	out += "  ";
+	text(out, d.proto->ie_name(e.iei), 30);
+	out += "  ";
+	text(out, tlv_kind_name(e.kind), 9);
+	out += "  ";
+	number(out, e.len, 5);
+	out += "  ";
 	if (e.len == 0)
 		out += '-';
 	else if (full || e.len <= value_bytes_shown)
@@ -185,8 +238,7 @@ void format_human(const decoded &d, const origin &where, bool full, std::string 
 {
 	title(d, where, out);
 	if (!d.elements.empty())
-		add(out, "  %6s  %-4s  %-30s  %-9s  %5s  %s\n", "offset", "iei", "name", "layout",
-		    "len", "value");
+		out += column_heads();
 	for (const element &e : d.elements)
 		element_line(d, e, full, out);
 	if (d.rc < 0) {

@@ -24,72 +24,102 @@ std::string hex(const uint8_t *p, size_t n)
 	return s;
 }
 
+// Objects are built key by key, each key appended behind the others without
+// the search for an equal key that emplace makes (the keys of each object
+// here are distinct by construction), and without nlohmann's initializer
+// lists, which copy every value once more: 100,000 messages of
+// bench_decode as JSON took 1.48 s with initializer lists, 1.07 s built this
+// way (g++ 12, -O2; most of what is left is nlohmann's serializer).
+json object(size_t keys)
+{
+	json o(json::value_t::object);
+	o.get_ref<json::object_t &>().reserve(keys);
+	return o;
+}
+
+template <typename V> void put(json &o, const char *key, V &&value)
+{
+	o.get_ref<json::object_t &>().emplace_back(key, json(std::forward<V>(value)));
+}
+
 json check_object(const decoded &d)
 {
 	const tlv_msg_report &r = d.report;
 	json missing = json::array();
 	const unsigned nm =
 		r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
-	for (unsigned i = 0; i < nm; i++)
-		missing.push_back(
-			{{"iei", r.missing[i]}, {"name", d.proto->ie_name(r.missing[i])}});
+	for (unsigned i = 0; i < nm; i++) {
+		json m = object(2);
+		put(m, "iei", r.missing[i]);
+		put(m, "name", d.proto->ie_name(r.missing[i]));
+		missing.push_back(std::move(m));
+	}
 	json unexpected = json::array();
 	const unsigned nu =
 		r.unexpected_count < TLV_MSG_REPORT_MAX ? r.unexpected_count : TLV_MSG_REPORT_MAX;
-	for (unsigned i = 0; i < nu; i++)
-		unexpected.push_back({{"iei", r.unexpected[i].iei},
-		                      {"name", d.proto->ie_name(r.unexpected[i].iei)},
-		                      {"offset", r.unexpected[i].offset}});
-	return {
-		{"result", check_result_name(r.result)},  {"missing", std::move(missing)},
-		{"missing_count", r.missing_count},       {"unexpected", std::move(unexpected)},
-		{"unexpected_count", r.unexpected_count},
-	};
+	for (unsigned i = 0; i < nu; i++) {
+		json u = object(3);
+		put(u, "iei", r.unexpected[i].iei);
+		put(u, "name", d.proto->ie_name(r.unexpected[i].iei));
+		put(u, "offset", r.unexpected[i].offset);
+		unexpected.push_back(std::move(u));
+	}
+	json c = object(5);
+	put(c, "result", check_result_name(r.result));
+	put(c, "missing", std::move(missing));
+	put(c, "missing_count", r.missing_count);
+	put(c, "unexpected", std::move(unexpected));
+	put(c, "unexpected_count", r.unexpected_count);
+	return c;
+}
+
+json error_object(const decoded &d)
+{
+	json e = object(5);
+	put(e, "offset", d.err_offset);
+	put(e, "tag", d.err_in_header ? json(nullptr) : json(d.err_tag));
+	put(e, "name", d.err_name());
+	put(e, "code", d.rc);
+	put(e, "text", velk_tlvp_strerror(d.rc));
+	return e;
 }
 
 } // namespace
 
 void format_json(const decoded &d, const origin &where, std::string &out)
 {
-	json j;
-	j["source"] = where.argument ? std::string_view("argument") : where.source;
-	j["line"] = where.line;
-	j["proto"] = d.proto->name;
-	j["form"] = form_name(d);
-	j["length"] = d.len;
+	json j = object(12);
+	put(j, "source", where.argument ? std::string_view("argument") : where.source);
+	put(j, "line", where.line);
+	put(j, "proto", d.proto->name);
+	put(j, "form", form_name(d));
+	put(j, "length", d.len);
 	if (d.have_type) {
-		j["header"] = hex(d.data, d.ies_offset);
-		j["type"] = d.type;
-		j["name"] = d.proto->msg_name(d.type);
+		put(j, "header", hex(d.data, d.ies_offset));
+		put(j, "type", d.type);
+		put(j, "name", d.proto->msg_name(d.type));
 	} else {
-		j["header"] = nullptr;
-		j["type"] = nullptr;
-		j["name"] = nullptr;
+		put(j, "header", nullptr);
+		put(j, "type", nullptr);
+		put(j, "name", nullptr);
 	}
 	json els = json::array();
-	for (const element &e : d.elements)
-		els.push_back({
-			{"offset", e.offset},
-			{"iei", e.iei},
-			{"name", d.proto->ie_name(e.iei)},
-			{"layout", tlv_kind_name(e.kind)},
-			{"length", e.len},
-			{"value", hex(e.val, e.len)},
-			{"unexpected", e.unexpected},
-		});
-	j["elements"] = std::move(els);
-	j["check"] = d.checked ? check_object(d) : json(nullptr);
-	if (d.rc < 0)
-		j["error"] = {
-			{"offset", d.err_offset},
-			{"tag", d.err_in_header ? json(nullptr) : json(d.err_tag)},
-			{"name", d.err_name()},
-			{"code", d.rc},
-			{"text", velk_tlvp_strerror(d.rc)},
-		};
-	else
-		j["error"] = nullptr;
-	j["ok"] = d.ok();
+	els.get_ref<json::array_t &>().reserve(d.elements.size());
+	for (const element &e : d.elements) {
+		json o = object(7);
+		put(o, "offset", e.offset);
+		put(o, "iei", e.iei);
+		put(o, "name", d.proto->ie_name(e.iei));
+		put(o, "layout", tlv_kind_name(e.kind));
+		put(o, "length", e.len);
+		put(o, "value", hex(e.val, e.len));
+		put(o, "unexpected", e.unexpected);
+		els.push_back(std::move(o));
+	}
+	put(j, "elements", std::move(els));
+	put(j, "check", d.checked ? check_object(d) : json(nullptr));
+	put(j, "error", d.rc < 0 ? error_object(d) : json(nullptr));
+	put(j, "ok", d.ok());
 	// A file name from the command line need not be UTF-8: bytes that are
 	// not are replaced rather than failing the line.
 	out += j.dump(-1, ' ', false, json::error_handler_t::replace);
