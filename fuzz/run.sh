@@ -10,7 +10,7 @@
 # fuzz/regressions/<target>. A finding is written to DIR/fuzz-findings/;
 # copy it into fuzz/regressions/<target>/ to keep it as a test.
 #
-# Environment: FUZZ_TARGETS (default "parse roundtrip shift"), FUZZ_JOBS
+# Environment: FUZZ_TARGETS (default "parse roundtrip shift decode"), FUZZ_JOBS
 # (targets run side by side, default 1), FUZZ_SANITIZE (default
 # "address,undefined,implicit-integer-truncation"; "memory" builds with
 # MemorySanitizer instead, which sees a read of uninitialised bytes; use its
@@ -24,7 +24,7 @@ fi
 dir=$1
 secs=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
-targets=${FUZZ_TARGETS:-parse roundtrip shift}
+targets=${FUZZ_TARGETS:-parse roundtrip shift decode}
 jobs=${FUZZ_JOBS:-1}
 
 sanitize=${FUZZ_SANITIZE:-address,undefined,implicit-integer-truncation}
@@ -41,10 +41,20 @@ CC=clang CXX=clang++ cmake -S "$src" -B "$dir" -G Ninja \
 	-DVELK_FUZZ_SANITIZE="$sanitize" \
 	-DCMAKE_C_FLAGS="$flags" \
 	-DCMAKE_CXX_FLAGS="$flags" >/dev/null
+# A target whose dependencies the build lacks (decode: nlohmann-json and
+# CLI11) is left out with a note.
+known=$(cmake --build "$dir" --target help)
 build=()
+kept=""
 for t in $targets; do
+	if ! grep -q "fuzz_$t\b" <<<"$known"; then
+		echo "fuzz_$t is not part of this build; skipped"
+		continue
+	fi
 	build+=("fuzz_$t")
+	kept="$kept $t"
 done
+targets=$kept
 cmake --build "$dir" --target "${build[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
