@@ -13,7 +13,7 @@ constexpr size_t chunk = 64 * 1024;
 }
 
 line_reader::line_reader(read_fn source, size_t max_line)
-	: source_(std::move(source)), max_line_(max_line)
+    : source_(std::move(source)), max_line_(max_line)
 {
 }
 
