@@ -32,30 +32,22 @@ struct one_table {
 };
 
 // With several tables, occurrence n of a tag goes to table n - 1: the tables
-// that hold a tag are always a prefix of the array, so the next one is found
-// by bisection between the last filled and the first empty table, in a few
-// steps however many tables and repeats there are.
+// that hold a tag are always a prefix of the array, so the next one is the
+// first empty one. A tag met for the first time costs one test, a tag that
+// every table holds two.
 struct tables {
 	tlv_decoded *dec;
 	size_t count; // at least 2
 
 	void file(uint8_t tag, const uint8_t *val, size_t len)
 	{
-		size_t at;
-		if (!dec[0].lv[tag].val) {
-			at = 0;
-		} else if (dec[count - 1].lv[tag].val) {
-			return; // every table holds the tag: only counted
-		} else {
-			size_t lo = 0, hi = count - 1; // lo filled, hi empty
-			while (hi - lo > 1) {
-				const size_t mid = lo + (hi - lo) / 2;
-				if (dec[mid].lv[tag].val)
-					lo = mid;
-				else
-					hi = mid;
-			}
-			at = hi;
+		size_t at = 0;
+		if (dec[0].lv[tag].val) {
+			if (dec[count - 1].lv[tag].val)
+				return; // every table holds the tag: only counted
+			at = 1;
+			while (dec[at].lv[tag].val)
+				at++;
 		}
 		tlv_p_entry &e = dec[at].lv[tag];
 		e.val = val;
@@ -93,8 +85,13 @@ int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t 
 		// TLV and TV, the commonest kinds, are each tested on their own
 		// before the switch: on varied messages a compare and branch per
 		// kind is predicted far better than the one indirect jump of a
-		// switch. [[likely]] lays them out as the straight way through the
-		// loop.
+		// switch. Measured against one switch over all kinds (bench/,
+		// minimum times): 5% of a parse of the realistic BSSMAP set with
+		// g++ 12.2, 9% with clang 14.0; 41-43% of the varied set (iv) with
+		// both. [[likely]] lays them out as the straight way through the
+		// loop: 5% of a parse of ASSIGNMENT REQUEST (ii) with either
+		// compiler, and without it g++ 12.2 takes twice as long on runs
+		// of 1 KiB; on the realistic set it changes nothing measurable.
 		if (kind == TLV_TYPE_TLV) [[likely]] {
 			if (!hdr_fits(left, 2))
 				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
@@ -104,15 +101,7 @@ int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t 
 			hdr = 1;
 			len = 1;
 		} else {
-			// clang folds the two tests above back into the switch's
-			// jump table, [[likely]] or not, unless the switch reads the
-			// kind through an empty asm. g++ keeps them as written, and
-			// its code is slower with the asm.
-			unsigned rest = kind;
-#if defined(__clang__)
-			asm("" : "+r"(rest));
-#endif
-			switch (rest) {
+			switch (kind) {
 			case TLV_TYPE_T:
 				sink.file(tag, p, 0);
 				p++;
