@@ -45,34 +45,16 @@ inline unsigned kind_of(const tlv_def_entry &e)
 }
 
 /*
- * Clearing decoded tables (clear.cpp).
- *
- * clear_tables zeroes N bytes at P by the path chosen at its first call:
- * clear_avx2 where the machine runs AVX2, clear_portable (memset) elsewhere.
- * The choice stays for the life of the process, kept as an atomic value that
- * each call reads. Each path is exported to the tests on its own (they
- * compile clear.cpp), so both are tested on a machine that runs AVX2.
+ * clear_tables - zero N bytes at P: the decoded tables a parse empties on
+ * entry, the bulk of a parse of a short message. Plain memset: a loop of
+ * 32-byte stores (AVX2) of our own cleared a 4 KiB table no faster on the
+ * benchmark machine (within 3% at every alignment, g++ 12.2 and clang 14.0),
+ * so the library has none.
  */
-enum class clear_path : unsigned char { unchosen, portable, avx2 };
-
-void clear_tables(void *p, size_t n);
-
-/* The path clear_tables takes: unchosen before its first call. */
-clear_path clear_chosen();
-
-/* The choice clear_tables makes at its first call. */
-clear_path clear_pick();
-
-void clear_portable(void *p, size_t n);
-
-#if defined(__x86_64__) || defined(__i386__)
-#define VELK_CLEAR_HAS_AVX2 1
-/* Any N, any alignment of P; only on a machine that runs AVX2. */
-void clear_avx2(void *p, size_t n);
-bool cpu_has_avx2();
-#else
-#define VELK_CLEAR_HAS_AVX2 0
-#endif
+inline void clear_tables(void *p, size_t n)
+{
+	std::memset(p, 0, n);
+}
 
 } // namespace velk
 
