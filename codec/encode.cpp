@@ -27,11 +27,7 @@ inline bool reads_as_single_tv(const tlv_def &def, uint8_t b)
 // TAG, or VELK_TLVP_ERR_UNENCODABLE when the layout cannot carry it. The
 // result is at most 65538 (TL16V with a 65535-byte value). VAL is read only
 // for SINGLE_TV, and not at all when null (tlv_encoded_len knows no value).
-//
-// measure() and put() are the inner loops of the encoders; g++ would keep
-// them out of line, which costs a call or two per element.
-[[gnu::always_inline]] inline int measure(const tlv_def &def, uint8_t tag, size_t len,
-                                          const uint8_t *val)
+inline int measure(const tlv_def &def, uint8_t tag, size_t len, const uint8_t *val)
 {
 	const tlv_def_entry &e = def.entry[tag];
 	switch (kind_of(e)) {
@@ -66,7 +62,10 @@ inline bool reads_as_single_tv(const tlv_def &def, uint8_t b)
 // which a call of memcpy costs more than the copy itself: up to 16 bytes
 // they are moved as two words (or three single bytes) that may overlap but
 // stay inside [VAL, VAL + LEN) and [OUT, OUT + LEN), both read before either
-// is written.
+// is written. Measured against memcpy for every value (bench/, minimum
+// times): it saves 13-30% of tlv_encode_ordered and 14-25% of tlv_encode
+// with g++ 12.2 (21% and 15% on the BSSMAP set, 8% of the message encoder),
+// 22% of tlv_encode_ordered on ASSIGNMENT REQUEST with clang 14.0.
 inline void copy_value(uint8_t *out, const uint8_t *val, size_t len)
 {
 	if (len > 16) {
@@ -93,8 +92,7 @@ inline void copy_value(uint8_t *out, const uint8_t *val, size_t len)
 
 // Writes at OUT the element that measure() accepted and returns its size.
 // OUT has room for it; VAL holds LEN bytes (it may be null when LEN is 0).
-[[gnu::always_inline]] inline size_t put(uint8_t *out, const tlv_def_entry &e, uint8_t tag,
-                                         size_t len, const uint8_t *val)
+inline size_t put(uint8_t *out, const tlv_def_entry &e, uint8_t tag, size_t len, const uint8_t *val)
 {
 	size_t hdr;
 
@@ -141,8 +139,10 @@ inline void copy_value(uint8_t *out, const uint8_t *val, size_t len)
 	return hdr + len;
 }
 
-// Is any of the eight slots at S present? Written out: as a loop, g++ keeps
-// it one, and that loop is most of the time of a whole-table encode.
+// Is any of the eight slots at S present? tlv_encode skips eight absent
+// slots with one branch: testing slot by slot, it takes 1.7 to 3.2 times as
+// long (bench/, minimum times; 2.6x on the BSSMAP set with g++ 12.2, 2.7x
+// with clang 14.0).
 inline bool any_of_eight(const tlv_p_entry *s)
 {
 	const auto v = [s](unsigned k) { return reinterpret_cast<uintptr_t>(s[k].val); };
