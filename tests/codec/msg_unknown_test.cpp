@@ -60,12 +60,13 @@ TEST(MsgParseRunUnknown, LayoutsOfAnUndefinedTag)
 	         {},
 	         {}},
 		{"LV is no tagged layout", TLV_TYPE_LV, VELK_TLVP_ERR_INVALID_ARG, {}, {}},
-		{"a value outside the kinds", 99, VELK_TLVP_ERR_INVALID_ARG, {}, {}},
+		// 15 is no kind, yet within the values the enum holds: passing it
+		// is defined in C++ as in C.
+		{"a value outside the kinds", 15, VELK_TLVP_ERR_INVALID_ARG, {}, {}},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.label);
-		tlv_kind kind;
-		std::memcpy(&kind, &c.unknown_as, sizeof(kind));
+		const tlv_kind kind = static_cast<tlv_kind>(c.unknown_as);
 		tlv_msg m;
 		std::memset(&m, 0xa5, sizeof(m));
 		EXPECT_EQ(tlv_msg_parse_run_unknown(&m, &def, &mdef, 0x01, in.data(), in.len, 1,
