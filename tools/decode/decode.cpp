@@ -11,16 +11,17 @@ namespace velk_decode {
 
 namespace {
 
-// Reads the run DATA[FROM .. LEN) with the cursor into OUT.ELEMENTS. Returns
-// the cursor's last result: 0 at the end, an error code at a fault, with
-// *ERR (offset from DATA) and *TAG set.
-int walk(const protocol &p, const uint8_t *data, size_t len, size_t from, decoded &out, size_t *err,
-         uint8_t *tag)
+// Reads the run DATA[FROM .. LEN) with the cursor, table DEF and undefined
+// tags read as UNKNOWN_AS, into OUT.ELEMENTS. Returns the cursor's last
+// result: 0 at the end, an error code at a fault, with *ERR (offset from
+// DATA) and *TAG set.
+int walk(const tlv_def *def, tlv_kind unknown_as, const uint8_t *data, size_t len, size_t from,
+         decoded &out, size_t *err, uint8_t *tag)
 {
 	tlv_cursor cur;
-	if (tlv_cursor_init(&cur, p.tlvdef(), data + from, len - from, 0, 0) < 0)
+	if (tlv_cursor_init(&cur, def, data + from, len - from, 0, 0) < 0)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	cur.unknown_as = p.unknown_as;
+	cur.unknown_as = unknown_as;
 	tlv_element el;
 	int rc;
 	while ((rc = tlv_next(&cur, &el)) == 1)
@@ -69,7 +70,8 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 	out.checked = false;
 
 	if (form == input_form::ies) {
-		const int rc = walk(p, data, len, 0, out, &out.err_offset, &out.err_tag);
+		const int rc = walk(p.tlvdef(), p.unknown_as, data, len, 0, out, &out.err_offset,
+		                    &out.err_tag);
 		out.rc = rc < 0 ? rc : static_cast<int>(out.elements.size());
 		return;
 	}
@@ -92,12 +94,18 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 	out.have_type = true;
 	out.ies_offset = m.ies_offset;
 
+	// The walk reads the run with the table and the layout for undefined
+	// tags that the parse used.
 	size_t err = 0;
 	uint8_t tag = 0;
-	const int walked = walk(p, data, len, m.ies_offset, out, &err, &tag);
+	const int walked = walk(m.ie_table ? m.ie_table : p.tlvdef(), m.unknown_as, data, len,
+	                        m.ies_offset, out, &err, &tag);
 	if (out.rc < 0) {
 		out.err_offset = m.err_offset;
 		out.err_tag = m.err_tag;
+		// Only what parsed before the fault is listed.
+		while (!out.elements.empty() && out.elements.back().offset >= out.err_offset)
+			out.elements.pop_back();
 		return;
 	}
 	if (walked < 0) {

@@ -40,9 +40,10 @@ struct protocol {
 	const char *(*ie_name)(uint8_t iei);
 	const char *(*msg_name)(uint8_t type);
 	const tlv_def *(*tlvdef)(void);
-	// How the element walk reads an undefined tag: TLV_TYPE_NONE stops
+	// How a bare run (--ies) reads an undefined tag: TLV_TYPE_NONE stops
 	// with an error; a protocol whose every element carries a length
-	// (BSSGP: TvLV) may read it in that layout instead.
+	// (BSSGP: TvLV) may read it in that layout instead. A message is read
+	// as its parse function read it (tlv_msg.unknown_as).
 	tlv_kind unknown_as;
 };
 
