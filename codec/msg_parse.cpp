@@ -13,13 +13,12 @@
 namespace {
 
 int parse_run(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, uint8_t type,
-              const uint8_t *data, size_t len, size_t ies_offset, tlv_kind unknown_as)
+              const uint8_t *data, size_t len, size_t ies_offset, unsigned unknown)
 {
 	if (!m)
 		return VELK_TLVP_ERR_INVALID_ARG;
 	// One clear empties the decoded table, the repeats and every field.
 	velk::clear_tables(m, sizeof(*m));
-	const unsigned unknown = velk::kind_of_value(unknown_as);
 	if (!def || (!data && len) || ies_offset > len ||
 	    (unknown != TLV_TYPE_NONE && !velk::unknown_layout(unknown)))
 		return VELK_TLVP_ERR_INVALID_ARG;
@@ -91,7 +90,10 @@ extern "C" int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_def
                                          const uint8_t *data, size_t len, size_t ies_offset,
                                          enum tlv_kind unknown_as)
 {
-	return parse_run(m, def, mdef, type, data, len, ies_offset, unknown_as);
+	// Read through its bytes: a C caller may pass any number, and loading
+	// one outside the enumerators as a tlv_kind is undefined in C++.
+	return parse_run(m, def, mdef, type, data, len, ies_offset,
+	                 velk::kind_of_value(unknown_as));
 }
 
 int velk::msg_header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, size_t offset)

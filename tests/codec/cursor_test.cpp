@@ -12,6 +12,7 @@
 
 #include "codec/tlv.h"
 #include "codec_test_util.h"
+#include "raw_kind.h"
 
 using namespace codec_test;
 
@@ -340,11 +341,8 @@ TEST(Cursor, KindNames)
 		{10, "?"},
 		{0xffffffffu, "?"},
 	};
-	for (const auto &n : names) {
-		tlv_kind k;
-		std::memcpy(&k, &n.first, sizeof(k));
-		EXPECT_STREQ(tlv_kind_name(k), n.second) << n.first;
-	}
+	for (const auto &n : names)
+		EXPECT_STREQ(raw_kind_name(n.first), n.second) << n.first;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "codec/msg.h"
 #include "codec/tlv.h"
 #include "tests/codec/codec_test_util.h"
+#include "tests/codec/raw_kind.h"
 
 namespace {
 
@@ -63,14 +64,15 @@ TEST(MsgParseRunUnknown, LayoutsOfAnUndefinedTag)
 		// 15 is no kind, yet within the values the enum holds: passing it
 		// is defined in C++ as in C.
 		{"a value outside the kinds", 15, VELK_TLVP_ERR_INVALID_ARG, {}, {}},
+		// 99 is outside even those; a C caller may still pass it.
+		{"a value outside the enum's range", 99, VELK_TLVP_ERR_INVALID_ARG, {}, {}},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.label);
-		const tlv_kind kind = static_cast<tlv_kind>(c.unknown_as);
 		tlv_msg m;
 		std::memset(&m, 0xa5, sizeof(m));
-		EXPECT_EQ(tlv_msg_parse_run_unknown(&m, &def, &mdef, 0x01, in.data(), in.len, 1,
-		                                    kind),
+		EXPECT_EQ(raw_msg_parse_run_unknown(&m, &def, &mdef, 0x01, in.data(), in.len, 1,
+		                                    c.unknown_as),
 		          c.rc);
 		EXPECT_TRUE(slots_are(m.ies, in.data(), c.slots));
 		if (c.rc <= 0)
