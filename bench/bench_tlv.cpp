@@ -431,7 +431,7 @@ template <encoder which> void bm_encode(benchmark::State &st, const cases *cs)
 		msgb_reset(msg);
 		const int rc = encode_one(which, msg, c);
 		if (rc != static_cast<int>(want.size()) || msgb_length(msg) != want.size() ||
-		    std::memcmp(msgb_data(msg), want.data(), want.size()) != 0 ||
+		    (!want.empty() && std::memcmp(msgb_data(msg), want.data(), want.size()) != 0) ||
 		    scan_floor(tp) != present) {
 			fail(st, "the encoder appends other bytes than expected (rc " +
 			                 std::to_string(rc) + "), or the scan floor misses slots" +
@@ -556,7 +556,9 @@ void register_all()
 	// encoder given the tags in wire order, and for BSSMAP messages the
 	// message encoder, each beside its floor.
 	auto cases_of = [](const set &s, const std::vector<bssmap_message> *bm) {
-		auto *cs = new cases; // kept for the life of the program
+		// Kept for the life of the program, reachable from here.
+		static std::deque<cases> kept;
+		cases *cs = &kept.emplace_back();
 		for (size_t k = 0; k < s.size(); k++) {
 			cs->push_back(make_case(s[k], bm ? &(*bm)[k].whole : nullptr));
 			if (!cs->back())

@@ -153,7 +153,8 @@ __attribute__((noinline)) int copy_floor(msgb *msg, const uint8_t *bytes, size_t
 	uint8_t *out = msgb_put(msg, n);
 	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
-	std::memcpy(out, bytes, n);
+	if (n) // an empty message has no bytes, and memcpy takes no null
+		std::memcpy(out, bytes, n);
 	return static_cast<int>(n);
 }
 
