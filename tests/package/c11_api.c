@@ -12,6 +12,7 @@
 #include "core/defs.h"
 #include "core/msgb.h"
 #include "core/panic.h"
+#include "core/version.h"
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0858.h"
@@ -87,7 +88,7 @@ int c11_round_trip(const uint8_t *buf, size_t len)
 	uint8_t *room = msgb_put(msg, 1);
 	if (room)
 		*room = 0;
-	int named = msgb_name(msg)[0] == 'c';
+	int named = msgb_name(msg)[0] == 'c' && velk_version()[0] != '\0';
 
 	const uint8_t *data = msgb_data(msg);
 	size_t data_len = msgb_length(msg);
