@@ -58,6 +58,8 @@ out_has bad_then_good 'stdin:2: CLEAR COMMAND (0x20), 4 bytes'
 row bad_argument 2 "velk-decode: argument 2, column 1: 'q' is not a hex digit; line skipped" '' \
 	"$clear" q "$clear"
 out_has bad_argument 'arg 3: CLEAR COMMAND'
+row empty_argument 2 'velk-decode: argument 1: no hex bytes in the argument' '' '' "$clear"
+out_has empty_argument 'arg 2: CLEAR COMMAND'
 
 # Line ends, separators, prefixes: all decode.
 row crlf_no_final_newline 0 '' $'20 04 01 09\r\n0x20,0x04,0x01,0x09'

@@ -34,8 +34,18 @@ session::session(const options &opt) : opt_(opt), msg_(std::make_unique<tlv_msg>
 void session::line(const origin &where, std::string_view text)
 {
 	const hex_result hr = parse_hex(text, bytes_);
-	if (hr.status == hex_status::blank)
+	if (hr.status == hex_status::blank) {
+		// A blank line of a file is skipped; an argument was given to be
+		// decoded, so an empty one is a mistake (an unset variable, say).
+		if (where.argument) {
+			input_fault_ = true;
+			err += "velk-decode: ";
+			where_text(where, err);
+			err += ": no hex bytes in the argument\n";
+			drain();
+		}
 		return;
+	}
 	if (hr.status != hex_status::ok) {
 		input_fault_ = true;
 		err += "velk-decode: ";

@@ -40,8 +40,9 @@ class session
       public:
 	explicit session(const options &opt);
 
-	// One line of input: blank and comment lines are skipped, bad hex is
-	// reported on ERR, a message is decoded and printed on OUT.
+	// One line of input: blank and comment lines are skipped (an argument
+	// without hex bytes is reported), bad hex is reported on ERR, a message
+	// is decoded and printed on OUT.
 	void line(const origin &where, std::string_view text);
 
 	// Every line of READER, from the source called NAME (shown in messages;
