@@ -53,7 +53,7 @@ extern "C" int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
 	// A cursor that failed tlv_cursor_init has an empty run and no table.
 	if (!cur->def)
 		return 0;
-	return velk::cursor_step(cur, el);
+	return velk::cursor_step<true>(cur, el);
 }
 
 extern "C" const char *tlv_kind_name(enum tlv_kind kind)

@@ -79,7 +79,7 @@ struct tlv_msg_repeat {
  * A parsed message. Everything points into the parsed bytes. IES holds the
  * first occurrence of each tag, as tlv_parse files it; REPEAT the first
  * TLV_MSG_MAX_REPEATS later occurrences in wire order, REPEAT_COUNT counts
- * them all. DEF is the type's definition, null for a type the protocol does
+ * them all (the entries of REPEAT beyond the count are left as they were). DEF is the type's definition, null for a type the protocol does
  * not define. A message to be encoded is built the same way: zero it, set
  * TYPE, fill the slots of IES (and REPEAT for a doubled element).
  */
@@ -99,6 +99,13 @@ struct tlv_msg {
 	size_t len;
 	size_t ies_offset; /* where the element run starts in DATA */
 	int ie_count;      /* elements in the run, repeats included */
+	/* 1 when the parse found, from facts its protocol worked out for the
+	 * type beforehand, that the message carries every mandatory element
+	 * and nothing else: tlv_msg_check then answers TLV_MSG_VALID at once.
+	 * Any other value (0 from the engine's own parse and in a message
+	 * built to be encoded): the check works everything out. Set it to 0
+	 * when changing the slots or repeats of a parsed message. */
+	int conforms;
 	size_t err_offset; /* after a failed parse: offset in DATA of the
 	                        element (or header field) that broke */
 	uint8_t err_tag;   /* and its tag (0 for a header field) */
@@ -125,13 +132,15 @@ struct tlv_msg {
 
 struct tlv_msg_report {
 	int result; /* a TLV_MSG_* result */
-	/* mandatory elements absent, in the definition's order (an element
-	 * listed twice whose second occurrence is absent is listed once) */
+	/* mandatory elements absent, in the definition's order, one entry per
+	 * absent listing (an element listed twice whose second occurrence is
+	 * absent is listed once; with both absent, twice) */
 	unsigned missing_count;
 	uint8_t missing[TLV_MSG_REPORT_MAX];
 	/* elements the type does not carry, or occurrences beyond what it
 	 * carries, in wire order, with the offset of each from the message
-	 * start */
+	 * start (for a message built to be encoded, which has no wire order:
+	 * its slots in order of tags with offset 0, then its repeats) */
 	unsigned unexpected_count;
 	struct {
 		uint8_t iei;
@@ -144,9 +153,13 @@ struct tlv_msg_report {
  * Fills *REP (always, when REP is not null) and returns REP->RESULT: the
  * first of TLV_MSG_UNKNOWN_TYPE (M->DEF null; nothing else is checked),
  * TLV_MSG_MISSING_IE, TLV_MSG_UNEXPECTED_IE that holds, else TLV_MSG_VALID.
- * Both lists are filled whatever the result. The order of the elements on
- * the wire is not checked. M is only read. Null M or REP gives
- * VELK_TLVP_ERR_INVALID_ARG.
+ * Both lists are filled whatever the result, each up to its count (at most
+ * TLV_MSG_REPORT_MAX entries; entries beyond are left as they were). The
+ * order of the elements on the wire is not checked. M is only read; for a
+ * parsed message the check relies on IE_COUNT, REPEAT_COUNT, REPEAT and
+ * CONFORMS as the parse left them, and walks the run again (with
+ * IE_TABLE) only to place unexpected elements. Null M or REP gives
+ * VELK_TLVP_ERR_INVALID_ARG, with *REP untouched.
  */
 VELK_EXPORT int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep);
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 // tlv_msg_check: a parsed message against its type's definition.
 //
-// The missing elements come from the slots and the repeats alone. Whether
-// anything is unexpected is settled without a walk as long as the message
-// keeps all its repeats: the occurrences the definition accounts for are
-// counted, and when they make up every element the parse read, nothing else
-// is in the message. Only when they fall short is the run walked again, to
-// find the elements beyond the definition in wire order with their offsets.
+// A message whose parse found it conforming (tlv_msg.conforms, from facts
+// its protocol worked out for the type at compile time) is valid at once.
+// Otherwise the missing elements come from the slots and the repeats alone,
+// in one pass over the definition. Whether anything is unexpected is
+// settled without a walk as long as the message keeps all its repeats: the
+// occurrences the definition accounts for are counted, and when they make
+// up every element the parse read, nothing else is in the message. Only
+// when they fall short is the run walked again, to find the elements beyond
+// the definition in wire order with their offsets.
 
 #include <cstdint>
 #include <cstring>
@@ -28,15 +31,10 @@ bool can_walk(const tlv_msg &m)
 template <typename F> void walk(const tlv_msg &m, F f)
 {
 	tlv_cursor cur;
-	cur.def = m.ie_table;
-	cur.buf = m.data + m.ies_offset;
-	cur.len = m.len - m.ies_offset;
-	cur.pos = 0;
-	cur.lead[0] = cur.lead[1] = 0;
-	cur.lead_pos = 0;
+	velk::cursor_start(&cur, m.ie_table, m.data + m.ies_offset, m.len - m.ies_offset);
 	cur.unknown_as = m.unknown_as; // as the parse read the run
 	tlv_element el;
-	while (velk::cursor_step(&cur, &el) == 1)
+	while (velk::cursor_step<false>(&cur, &el) == 1)
 		f(el);
 }
 
@@ -67,60 +65,112 @@ void add_unexpected(tlv_msg_report *rep, uint8_t tag, size_t offset)
 	rep->unexpected_count++;
 }
 
+// The listed tags of DEF: how many times each is listed.
+void count_listings(const tlv_msg_def &def, uint8_t *listed)
+{
+	std::memset(listed, 0, 256);
+	for (unsigned i = 0; i < def.ie_count; i++) {
+		const uint8_t tag = def.ies[i].iei;
+		if (listed[tag] < UINT8_MAX)
+			listed[tag]++;
+	}
+}
+
+// The mandatory listings of DEF that M lacks, and the number of elements of
+// M the definition accounts for (each listing at most one occurrence).
+// Listing k of a tag (from 0) is there when the tag occurs k + 1 times:
+// the slot for k = 0, the k-th kept repeat of the tag for k > 0.
+//
+// A listing whose slot is empty is absent whatever its rank (without a
+// first occurrence there are no repeats), so ranks are only worked out for
+// the listings found present, against the present ones before.
+size_t missing_from_slots(const tlv_msg &m, const tlv_msg_def &def, tlv_msg_report *rep)
+{
+	uint8_t present[255]; // tags of the present listings so far
+	unsigned npresent = 0;
+	size_t accounted = 0;
+	for (unsigned i = 0; i < def.ie_count; i++) {
+		const uint8_t tag = def.ies[i].iei;
+		bool there = m.ies.lv[tag].val != nullptr;
+		if (there) {
+			unsigned k = 0;
+			for (unsigned j = 0; j < npresent; j++)
+				k += present[j] == tag;
+			if (k)
+				there = kept_repeats(m, tag) >= k;
+			if (there)
+				present[npresent++] = tag;
+		}
+		if (there)
+			accounted++;
+		else if (def.ies[i].presence == TLV_PRES_M)
+			add_missing(rep, tag);
+	}
+	return accounted;
+}
+
+// The same from the occurrences of each tag counted on the wire, for a
+// message whose repeats were not all kept.
+void missing_from_counts(const tlv_msg_def &def, const uint8_t *occurs, tlv_msg_report *rep)
+{
+	uint8_t rank[256] = {};
+	for (unsigned i = 0; i < def.ie_count; i++) {
+		const uint8_t tag = def.ies[i].iei;
+		const unsigned k = rank[tag];
+		if (rank[tag] < UINT8_MAX)
+			rank[tag]++;
+		if (occurs[tag] <= k && def.ies[i].presence == TLV_PRES_M)
+			add_missing(rep, tag);
+	}
+}
+
 } // namespace
 
 extern "C" int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep)
 {
 	if (!m || !rep)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	std::memset(rep, 0, sizeof(*rep));
+	// The lists are written up to their counts only.
+	rep->missing_count = 0;
+	rep->unexpected_count = 0;
 	const tlv_msg_def *def = m->def;
 	if (!def) {
 		rep->result = TLV_MSG_UNKNOWN_TYPE;
 		return rep->result;
 	}
+	// The parse found the message conforming: nothing is missing, nothing
+	// unexpected.
+	if (m->conforms == 1) {
+		rep->result = TLV_MSG_VALID;
+		return rep->result;
+	}
+	static const tlv_msg_def no_elements = {0, "", nullptr, 0};
+	if (!def->ies)
+		def = &no_elements;
 
 	const bool walkable = can_walk(*m);
 	const bool all_kept = m->repeat_count <= TLV_MSG_MAX_REPEATS;
-
-	// With repeats lost, only the bytes tell how often each tag occurs.
-	uint8_t occurs[256];
-	const bool counted = !all_kept && walkable;
-	if (counted) {
-		std::memset(occurs, 0, sizeof(occurs));
+	bool settled = false;
+	if (all_kept || !walkable) {
+		const size_t accounted = missing_from_slots(*m, *def, rep);
+		// Every element the parse read is one the definition takes:
+		// nothing is unexpected.
+		settled = all_kept && walkable && m->ie_count >= 0 &&
+		          accounted == static_cast<size_t>(m->ie_count);
+	} else {
+		// With repeats lost, only the bytes tell how often each tag
+		// occurs.
+		uint8_t occurs[256] = {};
 		walk(*m, [&](const tlv_element &el) {
 			if (occurs[el.tag] < UINT8_MAX)
 				occurs[el.tag]++;
 		});
+		missing_from_counts(*def, occurs, rep);
 	}
 
-	// Listing k of a tag (from 0) is there when the tag occurs k + 1
-	// times. LISTED ends as the number of listings of each tag.
-	uint8_t listed[256] = {};
-	size_t accounted = 0;
-	if (def->ies) {
-		for (unsigned i = 0; i < def->ie_count; i++) {
-			const uint8_t tag = def->ies[i].iei;
-			const unsigned k = listed[tag];
-			if (listed[tag] < UINT8_MAX)
-				listed[tag]++;
-			bool there;
-			if (counted)
-				there = occurs[tag] > k;
-			else if (k == 0)
-				there = m->ies.lv[tag].val != nullptr;
-			else
-				there = kept_repeats(*m, tag) >= k;
-			if (there)
-				accounted++;
-			else if (def->ies[i].presence == TLV_PRES_M)
-				add_missing(rep, tag);
-		}
-	}
-
-	const bool complete_count = all_kept && walkable && m->ie_count >= 0 &&
-	                            accounted == static_cast<size_t>(m->ie_count);
-	if (!complete_count) {
+	if (!settled) {
+		uint8_t listed[256];
+		count_listings(*def, listed);
 		uint8_t seen[256] = {};
 		if (walkable) {
 			walk(*m, [&](const tlv_element &el) {

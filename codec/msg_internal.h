@@ -15,6 +15,68 @@
 
 namespace velk {
 
+/*
+ * What a parse needs to tell at once whether a message of a type conforms
+ * to its definition (struct tlv_msg, CONFORMS), worked out beforehand from
+ * the definition by make_facts, at compile time for a protocol's static
+ * definitions.
+ */
+struct msg_facts {
+	bool usable;         /* false: a definition these facts cannot
+	                         describe (a tag listed more than twice, more
+	                         than MAX_MANDATORY mandatory listings) */
+	uint64_t carried[4]; /* tags listed at least once, a bit per tag */
+	uint64_t doubled[4]; /* tags listed twice */
+	static constexpr unsigned MAX_MANDATORY = 32;
+	uint8_t mandatory_count;
+	struct {
+		uint8_t tag;
+		uint8_t rank; /* 0: its first listing, 1: its second */
+	} mandatory[MAX_MANDATORY];
+};
+
+constexpr bool bit_set(const uint64_t *bits, uint8_t tag)
+{
+	return (bits[tag >> 6] >> (tag & 63)) & 1;
+}
+
+constexpr msg_facts make_facts(const tlv_msg_def &def)
+{
+	msg_facts f{};
+	f.usable = true;
+	for (unsigned i = 0; i < def.ie_count; i++) {
+		const uint8_t tag = def.ies[i].iei;
+		const uint64_t bit = uint64_t{1} << (tag & 63);
+		unsigned rank = 0;
+		if (f.carried[tag >> 6] & bit) {
+			rank = 1;
+			if (f.doubled[tag >> 6] & bit)
+				f.usable = false; // listed a third time
+			f.doubled[tag >> 6] |= bit;
+		}
+		f.carried[tag >> 6] |= bit;
+		if (def.ies[i].presence == TLV_PRES_M) {
+			if (f.mandatory_count == msg_facts::MAX_MANDATORY) {
+				f.usable = false;
+				continue;
+			}
+			f.mandatory[f.mandatory_count].tag = tag;
+			f.mandatory[f.mandatory_count].rank = static_cast<uint8_t>(rank);
+			f.mandatory_count++;
+		}
+	}
+	return f;
+}
+
+/*
+ * msg_parse - tlv_msg_parse_run_unknown, with the facts FACTS of MDEF when
+ * the caller has them (null otherwise): then M->CONFORMS is set as struct
+ * tlv_msg says, at the cost of a bit test per element.
+ */
+int msg_parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const msg_facts *facts,
+              uint8_t type, const uint8_t *data, size_t len, size_t ies_offset,
+              tlv_kind unknown_as);
+
 /* The elements of a message in the order they are to be written, measured.
  * A definition lists at most 255 elements (ie_count is 8 bits). */
 struct msg_plan {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// tlv_msg_parse_run and tlv_msg_parse_run_unknown: one walk of the cursor over a message's element run,
-// first occurrences filed in the decoded table, later ones kept in order.
+// tlv_msg_parse_run and tlv_msg_parse_run_unknown: one walk of the cursor
+// over a message's element run, first occurrences filed in the decoded
+// table, later ones kept in order; with a protocol's facts of the type, the
+// conformity of the message told on the way.
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 
 #include "codec/cursor_internal.h"
@@ -12,13 +15,39 @@
 
 namespace {
 
-int parse_run(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, uint8_t type,
-              const uint8_t *data, size_t len, size_t ies_offset, unsigned unknown)
+// Does the message M, parsed whole, conform to the definition the facts F
+// describe? Every element was of a listed tag (the walk counted those that
+// were not); each repeat must be of a doubled tag, and the only repeat of
+// it; every mandatory listing must be there.
+bool conforms(const tlv_msg &m, const velk::msg_facts &f)
+{
+	if (m.repeat_count > TLV_MSG_MAX_REPEATS)
+		return false;
+	uint64_t again[4] = {};
+	for (unsigned i = 0; i < m.repeat_count; i++) {
+		const uint8_t tag = m.repeat[i].tag;
+		if (!velk::bit_set(f.doubled, tag) || velk::bit_set(again, tag))
+			return false;
+		again[tag >> 6] |= uint64_t{1} << (tag & 63);
+	}
+	for (unsigned i = 0; i < f.mandatory_count; i++) {
+		const uint8_t tag = f.mandatory[i].tag;
+		if (f.mandatory[i].rank == 0 ? !m.ies.lv[tag].val : !velk::bit_set(again, tag))
+			return false;
+	}
+	return true;
+}
+
+template <bool FACTS>
+int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::msg_facts *facts,
+          uint8_t type, const uint8_t *data, size_t len, size_t ies_offset, unsigned unknown)
 {
 	if (!m)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	// One clear empties the decoded table, the repeats and every field.
-	velk::clear_tables(m, sizeof(*m));
+	// One clear empties every field and the decoded table, up to the
+	// repeats: entries beyond REPEAT_COUNT are not read, and leaving them
+	// out of the clear saves a sixteenth of it.
+	velk::clear_tables(m, offsetof(tlv_msg, repeat));
 	if (!def || (!data && len) || ies_offset > len ||
 	    (unknown != TLV_TYPE_NONE && !velk::unknown_layout(unknown)))
 		return VELK_TLVP_ERR_INVALID_ARG;
@@ -31,18 +60,17 @@ int parse_run(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, uint8_t t
 	m->unknown_as = static_cast<tlv_kind>(unknown);
 
 	tlv_cursor cur;
-	cur.def = def;
-	cur.buf = data + ies_offset; // null + 0 for an empty message without buffer
-	cur.len = len - ies_offset;
-	cur.pos = 0;
-	cur.lead[0] = cur.lead[1] = 0;
-	cur.lead_pos = 0;
+	// null + 0 for an empty message without buffer
+	velk::cursor_start(&cur, def, data + ies_offset, len - ies_offset);
 	cur.unknown_as = static_cast<tlv_kind>(unknown);
 
 	size_t n = 0;
+	size_t unlisted = 0; // elements of tags the definition does not list
 	tlv_element el;
 	int rc;
-	while ((rc = velk::cursor_step(&cur, &el)) == 1) {
+	while ((rc = velk::cursor_step<false>(&cur, &el)) == 1) {
+		if constexpr (FACTS)
+			unlisted += !velk::bit_set(facts->carried, el.tag);
 		tlv_p_entry &slot = m->ies.lv[el.tag];
 		// A filed slot's val is never null (see tlv_p_entry), so the slot
 		// tells whether the tag was met before.
@@ -73,16 +101,28 @@ int parse_run(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, uint8_t t
 		m->err_tag = el.tag;
 		return rc;
 	}
+	if constexpr (FACTS)
+		m->conforms = unlisted == 0 && conforms(*m, *facts);
 	return m->ie_count;
 }
 
 } // namespace
 
+int velk::msg_parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const msg_facts *facts,
+                    uint8_t type, const uint8_t *data, size_t len, size_t ies_offset,
+                    tlv_kind unknown_as)
+{
+	const unsigned unknown = velk::kind_of_value(unknown_as);
+	if (facts && mdef && facts->usable)
+		return parse<true>(m, def, mdef, facts, type, data, len, ies_offset, unknown);
+	return parse<false>(m, def, mdef, nullptr, type, data, len, ies_offset, unknown);
+}
+
 extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
                                  const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
                                  size_t len, size_t ies_offset)
 {
-	return parse_run(m, def, mdef, type, data, len, ies_offset, TLV_TYPE_NONE);
+	return parse<false>(m, def, mdef, nullptr, type, data, len, ies_offset, TLV_TYPE_NONE);
 }
 
 extern "C" int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_def *def,
@@ -92,8 +132,8 @@ extern "C" int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_def
 {
 	// Read through its bytes: a C caller may pass any number, and loading
 	// one outside the enumerators as a tlv_kind is undefined in C++.
-	return parse_run(m, def, mdef, type, data, len, ies_offset,
-	                 velk::kind_of_value(unknown_as));
+	return parse<false>(m, def, mdef, nullptr, type, data, len, ies_offset,
+	                    velk::kind_of_value(unknown_as));
 }
 
 int velk::msg_header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, size_t offset)

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "gsm/gsm0808.h"
+#include "gsm/gsm0808_internal.h"
 #include "gsm/rows_internal.h"
 
 namespace {
@@ -59,6 +60,26 @@ constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
 	velk::rows::build_msg_defs(msg_rows, all_ies.data());
 constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);
 
+// What a parse needs to tell at once whether a message conforms to its
+// type, for every type.
+constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts = [] {
+	std::array<velk::msg_facts, std::size(msg_rows)> a{};
+	for (size_t i = 0; i < a.size(); i++)
+		a[i] = velk::make_facts(msg_defs[i]);
+	return a;
+}();
+
+constexpr bool all_facts_usable()
+{
+	for (const velk::msg_facts &f : type_facts) {
+		if (!f.usable)
+			return false;
+	}
+	return true;
+}
+static_assert(all_facts_usable(), "a message type has more mandatory elements than msg_facts "
+                                  "holds");
+
 static_assert(msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].iei == GSM0808_IE_CHANNEL_TYPE &&
                       msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].presence == TLV_PRES_M,
               "the element lists are read as written");
@@ -86,4 +107,16 @@ extern "C" const char *gsm0808_msg_name(uint8_t type)
 extern "C" const struct tlv_msg_def *gsm0808_msg_def(uint8_t type)
 {
 	return msg_by_type[type];
+}
+
+const tlv_def *velk::gsm0808_table()
+{
+	return &table;
+}
+
+const tlv_msg_def *velk::gsm0808_find(uint8_t type, const msg_facts **facts)
+{
+	const tlv_msg_def *d = msg_by_type[type];
+	*facts = d ? &type_facts[static_cast<size_t>(d - msg_defs.data())] : nullptr;
+	return d;
 }

@@ -9,6 +9,7 @@
 #include "codec/msg_internal.h"
 #include "core/msgb.h"
 #include "gsm/gsm0808.h"
+#include "gsm/gsm0808_internal.h"
 
 namespace {
 
@@ -18,8 +19,10 @@ constexpr uint8_t bssap_discr_bssmap = 0x00;
 int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t type_at)
 {
 	const uint8_t type = buf[type_at];
-	return tlv_msg_parse_run(m, gsm0808_att_tlvdef(), gsm0808_msg_def(type), type, buf, len,
-	                         type_at + 1);
+	const velk::msg_facts *facts;
+	const tlv_msg_def *mdef = velk::gsm0808_find(type, &facts);
+	return velk::msg_parse(m, velk::gsm0808_table(), mdef, facts, type, buf, len, type_at + 1,
+	                       TLV_TYPE_NONE);
 }
 
 // HDR bytes of header (the BSSAP header and the type octet), then the
@@ -28,10 +31,11 @@ int encode(struct msgb *msg, const tlv_msg *m, bool bssap)
 {
 	if (!msg || !m)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	const tlv_msg_def *mdef = gsm0808_msg_def(m->type);
+	const velk::msg_facts *facts;
+	const tlv_msg_def *mdef = velk::gsm0808_find(m->type, &facts);
 	if (!mdef)
 		return VELK_TLVP_ERR_UNKNOWN_MSG;
-	const tlv_def *def = gsm0808_att_tlvdef();
+	const tlv_def *def = velk::gsm0808_table();
 	velk::msg_plan plan;
 	if (int rc = velk::msg_plan_run(&plan, def, mdef, m))
 		return rc;

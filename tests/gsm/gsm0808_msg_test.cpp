@@ -323,15 +323,26 @@ TEST(Gsm0808Msg, Faults)
 			EXPECT_EQ(m.err_tag, r.err_tag);
 			continue;
 		}
-		tlv_msg_report rep;
-		std::memset(&rep, 0x5a, sizeof(rep));
-		EXPECT_EQ(tlv_msg_check(&m, &rep), r.check);
-		EXPECT_EQ(rep.result, r.check);
-		EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count), r.missing);
-		ASSERT_EQ(rep.unexpected_count, r.unexpected.size());
-		for (unsigned i = 0; i < rep.unexpected_count; i++) {
-			EXPECT_EQ(rep.unexpected[i].iei, r.unexpected[i].first) << i;
-			EXPECT_EQ(rep.unexpected[i].offset, r.unexpected[i].second) << i;
+		// The parse of the BSSMAP functions, which knows the type's facts,
+		// and the engine's own, after which the check works it all out.
+		tlv_msg plain;
+		const size_t hdr = r.with_header ? 3 : 1;
+		ASSERT_EQ(tlv_msg_parse_run(&plain, gsm0808_att_tlvdef(), gsm0808_msg_def(m.type),
+		                            m.type, in.mem.get(), in.len, hdr),
+		          r.parse_rc);
+		EXPECT_EQ(plain.conforms, 0);
+		EXPECT_EQ(m.conforms, r.check == TLV_MSG_VALID);
+		for (const tlv_msg *p : {&m, &plain}) {
+			tlv_msg_report rep;
+			std::memset(&rep, 0x5a, sizeof(rep));
+			EXPECT_EQ(tlv_msg_check(p, &rep), r.check);
+			EXPECT_EQ(rep.result, r.check);
+			EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count), r.missing);
+			ASSERT_EQ(rep.unexpected_count, r.unexpected.size());
+			for (unsigned i = 0; i < rep.unexpected_count; i++) {
+				EXPECT_EQ(rep.unexpected[i].iei, r.unexpected[i].first) << i;
+				EXPECT_EQ(rep.unexpected[i].offset, r.unexpected[i].second) << i;
+			}
 		}
 	}
 }
@@ -603,6 +614,26 @@ TEST(Gsm0808Msg, EncodeRefusals)
 		for (size_t i = 0; i < r.room; i++)
 			ASSERT_EQ(msgb_data(b.get())[i], 0x5a) << "byte " << i << " written";
 	}
+	// A built message is checked from its slots (no offsets) once it has
+	// its definition.
+	tlv_msg_report rep;
+	EXPECT_EQ(tlv_msg_check(&clear, &rep), TLV_MSG_UNKNOWN_TYPE);
+	const std::pair<tlv_msg, int> built[] = {
+		{clear, TLV_MSG_VALID},
+		{extra, TLV_MSG_UNEXPECTED_IE},
+		{twice, TLV_MSG_UNEXPECTED_IE},
+		{tlv_msg{}, TLV_MSG_MISSING_IE},
+	};
+	for (auto b : built) {
+		b.first.def = gsm0808_msg_def(GSM0808_MT_CLEAR_COMMAND);
+		EXPECT_EQ(tlv_msg_check(&b.first, &rep), b.second);
+		if (b.second == TLV_MSG_UNEXPECTED_IE) {
+			ASSERT_EQ(rep.unexpected_count, 1u);
+			EXPECT_EQ(rep.unexpected[0].iei,
+			          b.first.repeat_count ? GSM0808_IE_CAUSE : GSM0808_IE_IMSI);
+		}
+	}
+
 	// The same messages in enough room, where they are sound.
 	bytes out;
 	EXPECT_EQ(encode(clear, &out, false, 4), 4);
