@@ -115,6 +115,32 @@ SHIFT_CASES = [
 ]
 
 
+# Whole BSSMAP messages for the msg target: (name, BSSAP header?, message).
+MSG_CASES = [
+    ("assignment_request", False, "01 0b04010ba125 060100 7c06c0a8640a0fa0 7d029f20 7f0000002a 8a00"),
+    ("handover_request", True, "10 0b03010801 0a0101 12033319a2 05050100010002 05050100010003 040158 4001"),
+    ("clear_command", False, "20 040109"),
+    ("paging", True, "52 0808292624321132 54f6 090412345678 1a03050001 2400"),
+    ("cipher_mode_command", False, "53 0a09020102030405060708 2301"),
+    ("reset", True, "30 040120 8101"),
+    ("complete_layer3", False,
+     "57 05080000f11000010002 170f05087000f110000157 05f412345678 7d029f20"),
+    ("lcls_connect_control", True, "74 8a00 8b01"),
+    ("connectionless_information", False, "3a 4a020102 4a020304 4900030a0b0c"),
+    ("reroute_command", True, "78 1703050870 8601 17020304"),
+    ("unexpected_and_missing", False, "22 1501 1b 1502"),
+    ("unknown_type", False, "ff 040109"),
+    ("undefined_tag", False, "20 040109 0200"),
+]
+
+
+def msg_input(bssap, hexmsg):
+    msg = bytes.fromhex(hexmsg.replace(" ", ""))
+    if bssap:
+        msg = bytes([0, len(msg)]) + msg
+    return bytes([1 if bssap else 0]) + msg
+
+
 def write(target, cases):
     d = os.path.join(HERE, "corpus", target)
     shutil.rmtree(d, ignore_errors=True)
@@ -128,6 +154,17 @@ def main():
     write("parse", [(name, sc + run) for name, sc, run, _ in CASES])
     write("roundtrip", [(name, sc + extras + run) for name, sc, run, extras in CASES])
     write("shift", SHIFT_CASES)
+    # The cursor: each layout as read without unknown_as, and undefined
+    # tags read as TvLV and as TLV.
+    cursor = [(name, sc + bytes([NONE]) + run) for name, sc, run, _ in CASES]
+    cursor += [
+        ("unknown_as_tvlv", scenario(EMPTY_PLUS, [(0x04, TLV, 0), (0x08, SINGLE_TV, 0)]) +
+         bytes([TVLV]) + bytes([0x99, 0x81, 7, 0x04, 0, 0x98, 0, 1, 5, 0x85])),
+        ("unknown_as_tlv_gsm", scenario(GSM) + bytes([TLV]) + GSM_MSG[:5] + bytes([0x02, 1, 9]) +
+         GSM_MSG[5:]),
+    ]
+    write("cursor", cursor)
+    write("msg", [(name, msg_input(b, h)) for name, b, h in MSG_CASES])
 
 
 if __name__ == "__main__":
