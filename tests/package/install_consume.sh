@@ -11,8 +11,9 @@
 #                 when built, run from the prefix, outside the build tree
 # mode=cmake      examples/ configured as a project of its own with
 #                 find_package(velk) against the prefix, built with -Wall
-#                 -Wextra -Werror -pedantic, both programs run
-# mode=pkgconfig  the C example, and the example of the README, compiled
+#                 -Wextra -Werror -pedantic, every program run
+# mode=pkgconfig  the C examples and the examples of the README (the
+#                 BSSMAP one must equal examples/bssmap_reply.c), compiled
 #                 with one compiler call each and `pkg-config --cflags
 #                 --libs velkgsm`, then run
 #
@@ -101,13 +102,14 @@ manifest=$opt_build/install_manifest.txt
 ) 9>"$opt_build/.velk-install-test.lock" || { cat "$tmp/install.log"; fail "cmake --install failed"; }
 echo "installed into $prefix"
 
-# check_output PROGRAM: run PROGRAM from the work folder with nothing in the
-# environment pointing at libraries, and compare what it prints.
+# check_output PROGRAM [EXPECTED]: run PROGRAM from the work folder with
+# nothing in the environment pointing at libraries, and compare what it
+# prints with EXPECTED (default: the expected= file).
 check_output() {
-	local prog=$1 out=$tmp/$(basename "$1").out
+	local prog=$1 expected=${2:-$opt_expected} out=$tmp/$(basename "$1").out
 	(cd "$tmp" && env -u LD_LIBRARY_PATH -u LD_PRELOAD "$prog") >"$out" 2>&1 ||
 		{ cat "$out"; fail "$prog failed"; }
-	diff -u "$opt_expected" "$out" || fail "$prog printed something else than expected"
+	diff -u "$expected" "$out" || fail "$prog printed something else than expected"
 	echo "$prog: output as expected"
 }
 
@@ -253,11 +255,15 @@ consume_cmake() {
 		echo "include folders: $(tr '\n' ' ' <"$tmp/include-dirs")"
 	fi
 
-	for p in parse_message parse_message_cxx; do
+	for p in parse_message parse_message_cxx bssmap_reply; do
 		prog=$(find "$build" -name "$p" -type f -perm -u+x | head -n 1)
 		[ -n "$prog" ] || fail "the examples build made no $p"
 		check_libs "$prog"
-		check_output "$prog"
+		if [ "$p" = bssmap_reply ]; then
+			check_output "$prog" "$opt_bssmap_expected"
+		else
+			check_output "$prog"
+		fi
 	done
 }
 
@@ -291,6 +297,19 @@ consume_pkgconfig() {
 	printf '%s\n' "tag 0x17 len 3: 05 08 70" "tag 0x2c len 1: 04" "tag 0x40 len 1: 42" |
 		diff -u - "$tmp/readme.out" || fail "the README example printed something else than expected"
 	echo "README example: builds with pkg-config and prints its elements"
+
+	# The BSSMAP example of the README is examples/bssmap_reply.c, word for
+	# word (less the licence line); built with pkg-config, it prints what
+	# the CMake build of it prints.
+	awk '/^## BSSMAP messages/ { on = 1 } on && /^```c$/ { code = 1; next }
+		code && /^```$/ { exit } code { print }' "$opt_readme" >"$tmp/readme_bssmap.c"
+	tail -n +2 "$opt_examples/bssmap_reply.c" | diff -u - "$tmp/readme_bssmap.c" ||
+		fail "the BSSMAP example of $opt_readme differs from examples/bssmap_reply.c"
+	# shellcheck disable=SC2086
+	run "$log" "$opt_cc" -std=c11 $strict $opt_cflags "$opt_examples/bssmap_reply.c" \
+		-o "$tmp/bssmap_reply" $flags $opt_ldflags "-Wl,-rpath,$pc_libdir"
+	check_output "$tmp/bssmap_reply" "$opt_bssmap_expected"
+	echo "README BSSMAP example: the same as examples/bssmap_reply.c, builds and runs"
 }
 
 case "$opt_mode" in
