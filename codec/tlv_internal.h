@@ -45,16 +45,13 @@ inline unsigned kind_of(const tlv_def_entry &e)
 }
 
 /*
- * clear_tables - zero N bytes at P: the decoded tables a parse empties on
- * entry, the bulk of a parse of a short message. Plain memset: a loop of
- * 32-byte stores (AVX2) of our own cleared a 4 KiB table no faster on the
- * benchmark machine (within 3% at every alignment, g++ 12.2 and clang 14.0),
- * so the library has none.
+ * clear_tables - zero N bytes at P (clear.cpp): the decoded tables a parse
+ * empties on entry, the bulk of a parse of a short message. Plain memset: a
+ * loop of 32-byte stores (AVX2) of our own cleared a 4 KiB table no faster
+ * on the benchmark machine (within 3% at every alignment, g++ 12.2 and clang
+ * 14.0), so the library has none.
  */
-inline void clear_tables(void *p, size_t n)
-{
-	std::memset(p, 0, n);
-}
+void clear_tables(void *p, size_t n);
 
 } // namespace velk
 
