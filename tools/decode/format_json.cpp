@@ -28,8 +28,9 @@ std::string hex(const uint8_t *p, size_t n)
 // the search for an equal key that emplace makes (the keys of each object
 // here are distinct by construction), and without nlohmann's initializer
 // lists, which copy every value once more: 100,000 messages of
-// bench_decode as JSON took 1.48 s with initializer lists, 1.07 s built this
-// way (g++ 12, -O2; most of what is left is nlohmann's serializer).
+// bench_decode as JSON took 1.50 s with initializer lists, 0.72 s built this
+// way (g++ 12, -O2, one core, medians of 5; most of what is left is
+// nlohmann's value tree and serializer).
 json object(size_t keys)
 {
 	json o(json::value_t::object);
