@@ -62,23 +62,10 @@ constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_b
 
 // What a parse needs to tell at once whether a message conforms to its
 // type, for every type.
-constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts = [] {
-	std::array<velk::msg_facts, std::size(msg_rows)> a{};
-	for (size_t i = 0; i < a.size(); i++)
-		a[i] = velk::make_facts(msg_defs[i]);
-	return a;
-}();
-
-constexpr bool all_facts_usable()
-{
-	for (const velk::msg_facts &f : type_facts) {
-		if (!f.usable)
-			return false;
-	}
-	return true;
-}
-static_assert(all_facts_usable(), "a message type has more mandatory elements than msg_facts "
-                                  "holds");
+constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts =
+	velk::rows::build_facts(msg_defs);
+static_assert(velk::rows::facts_usable(type_facts), "a message type has more mandatory elements "
+                                                    "than msg_facts holds");
 
 static_assert(msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].iei == GSM0808_IE_CHANNEL_TYPE &&
                       msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].presence == TLV_PRES_M,

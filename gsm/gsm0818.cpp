@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "gsm/gsm0818.h"
+#include "gsm/gsm0818_internal.h"
 #include "gsm/rows_internal.h"
 
 namespace {
@@ -70,6 +71,13 @@ constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
 	velk::rows::build_msg_defs(msg_rows, all_ies.data());
 constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);
 
+// What a parse needs to tell at once whether a message conforms to its
+// type, for every type.
+constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts =
+	velk::rows::build_facts(msg_defs);
+static_assert(velk::rows::facts_usable(type_facts), "a message type has more mandatory elements "
+                                                    "than msg_facts holds");
+
 static_assert(msg_by_type[GSM0818_PDU_DL_UNITDATA]->ies[0].iei == GSM0818_IE_PDU_LIFETIME &&
                       msg_by_type[GSM0818_PDU_BVC_RESET]->ies[0].iei == GSM0818_IE_BVCI &&
                       msg_by_type[GSM0818_PDU_BVC_RESET]->ies[1].presence == TLV_PRES_M,
@@ -111,4 +119,16 @@ extern "C" size_t gsm0818_msg_ies_offset(uint8_t type)
 	return type == GSM0818_PDU_DL_UNITDATA || type == GSM0818_PDU_UL_UNITDATA
 	               ? GSM0818_UNITDATA_IES_OFFSET
 	               : 1;
+}
+
+const tlv_def *velk::gsm0818_table()
+{
+	return &table;
+}
+
+const tlv_msg_def *velk::gsm0818_find(uint8_t type, const msg_facts **facts)
+{
+	const tlv_msg_def *d = msg_by_type[type];
+	*facts = d ? &type_facts[static_cast<size_t>(d - msg_defs.data())] : nullptr;
+	return d;
 }

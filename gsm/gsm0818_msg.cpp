@@ -10,6 +10,7 @@
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
 #include "gsm/gsm0818.h"
+#include "gsm/gsm0818_internal.h"
 
 extern "C" int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, size_t len,
                                      unsigned opts)
@@ -29,8 +30,10 @@ extern "C" int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, size
 	}
 	const tlv_kind unknown_as =
 		(opts & GSM0818_OPT_STEP_UNKNOWN) ? TLV_TYPE_TvLV : TLV_TYPE_NONE;
-	return tlv_msg_parse_run_unknown(m, gsm0818_att_tlvdef(), gsm0818_msg_def(type), type, buf,
-	                                 len, ies_offset, unknown_as);
+	const velk::msg_facts *facts;
+	const tlv_msg_def *mdef = velk::gsm0818_find(type, &facts);
+	return velk::msg_parse(m, velk::gsm0818_table(), mdef, facts, type, buf, len, ies_offset,
+	                       unknown_as);
 }
 
 extern "C" int gsm0818_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
@@ -42,7 +45,8 @@ extern "C" int gsm0818_msg_encode(struct msgb *msg, const struct tlv_msg *m)
 {
 	if (!msg || !m)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	const tlv_msg_def *mdef = gsm0818_msg_def(m->type);
+	const velk::msg_facts *facts;
+	const tlv_msg_def *mdef = velk::gsm0818_find(m->type, &facts);
 	if (!mdef)
 		return VELK_TLVP_ERR_UNKNOWN_MSG;
 	// The type octet and, for UNITDATA, the fixed fields the caller gives
@@ -54,5 +58,5 @@ extern "C" int gsm0818_msg_encode(struct msgb *msg, const struct tlv_msg *m)
 	hdr[0] = m->type;
 	if (hdr_len > 1)
 		std::memcpy(hdr + 1, m->data + 1, hdr_len - 1);
-	return velk::msg_encode_framed(msg, gsm0818_att_tlvdef(), mdef, m, hdr, hdr_len);
+	return velk::msg_encode_framed(msg, velk::gsm0818_table(), mdef, m, hdr, hdr_len);
 }

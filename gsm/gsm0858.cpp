@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "gsm/gsm0858.h"
+#include "gsm/gsm0858_internal.h"
 #include "gsm/rows_internal.h"
 
 namespace {
@@ -76,6 +77,13 @@ constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
 	velk::rows::build_msg_defs(msg_rows, all_ies.data());
 constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);
 
+// What a parse needs to tell at once whether a message conforms to its
+// type, for every type.
+constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts =
+	velk::rows::build_facts(msg_defs);
+static_assert(velk::rows::facts_usable(type_facts), "a message type has more mandatory elements "
+                                                    "than msg_facts holds");
+
 constexpr std::array<uint8_t, 256> group_by_type = [] {
 	std::array<uint8_t, 256> a{};
 	for (const msg_row &r : msg_rows)
@@ -124,4 +132,16 @@ extern "C" const struct tlv_msg_def *gsm0858_msg_def(uint8_t type)
 extern "C" uint8_t gsm0858_msg_group(uint8_t type)
 {
 	return group_by_type[type];
+}
+
+const tlv_def *velk::gsm0858_table()
+{
+	return &table;
+}
+
+const tlv_msg_def *velk::gsm0858_find(uint8_t type, uint8_t group, const msg_facts **facts)
+{
+	const tlv_msg_def *d = group_by_type[type] == group ? msg_by_type[type] : nullptr;
+	*facts = d ? &type_facts[static_cast<size_t>(d - msg_defs.data())] : nullptr;
+	return d;
 }

@@ -9,6 +9,7 @@
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
 #include "gsm/gsm0858.h"
+#include "gsm/gsm0858_internal.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ extern "C" int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t l
 	const uint8_t type = buf[1];
 	// A type is defined in one group only: under another discriminator it
 	// is a type that group does not define.
-	const uint8_t group = buf[0] & ~GSM0858_MDISC_T_BIT;
-	const tlv_msg_def *mdef =
-		gsm0858_msg_group(type) == group ? gsm0858_msg_def(type) : nullptr;
-	return tlv_msg_parse_run(m, gsm0858_att_tlvdef(), mdef, type, buf, len, GSM0858_HDR_LEN);
+	const velk::msg_facts *facts;
+	const tlv_msg_def *mdef = velk::gsm0858_find(type, buf[0] & ~GSM0858_MDISC_T_BIT, &facts);
+	return velk::msg_parse(m, velk::gsm0858_table(), mdef, facts, type, buf, len,
+	                       GSM0858_HDR_LEN, TLV_TYPE_NONE);
 }
 
 extern "C" int gsm0858_msg_encode(struct msgb *msg, const struct tlv_msg *m, uint8_t discriminator)
@@ -63,5 +64,5 @@ extern "C" int gsm0858_msg_encode(struct msgb *msg, const struct tlv_msg *m, uin
 	else if ((discriminator & ~GSM0858_MDISC_T_BIT) != group)
 		return VELK_TLVP_ERR_BAD_HEADER;
 	const uint8_t hdr[GSM0858_HDR_LEN] = {discriminator, m->type};
-	return velk::msg_encode_framed(msg, gsm0858_att_tlvdef(), mdef, m, hdr, sizeof(hdr));
+	return velk::msg_encode_framed(msg, velk::gsm0858_table(), mdef, m, hdr, sizeof(hdr));
 }

@@ -8,7 +8,9 @@
  *                    identifier
  *   message rows  {type, name, "0x0b:M 0x07:O ...", group}
  *                 -> the message definitions (struct tlv_msg_def, their
- *                    element lists in one array) and a lookup by type
+ *                    element lists in one array), a lookup by type, and
+ *                    the facts of each type (velk::msg_facts) with which a
+ *                    parse tells at once whether a message conforms
  *
  * The *_sound functions are meant for static_assert: a row that breaks a
  * rule stops the build instead of giving a table that reads messages wrong.
@@ -22,6 +24,7 @@
 #include <cstdint>
 
 #include "codec/msg.h"
+#include "codec/msg_internal.h"
 #include "codec/tlv.h"
 
 namespace velk::rows {
@@ -205,6 +208,26 @@ constexpr std::array<const tlv_msg_def *, 256> build_by_type(const std::array<tl
 	for (const tlv_msg_def &d : defs)
 		a[d.type] = &d;
 	return a;
+}
+
+// The facts of each definition (see velk::msg_facts), in the order of DEFS.
+template <size_t N>
+constexpr std::array<msg_facts, N> build_facts(const std::array<tlv_msg_def, N> &defs)
+{
+	std::array<msg_facts, N> a{};
+	for (size_t i = 0; i < N; i++)
+		a[i] = make_facts(defs[i]);
+	return a;
+}
+
+// Every definition is one the facts can describe.
+template <size_t N> constexpr bool facts_usable(const std::array<msg_facts, N> &facts)
+{
+	for (const msg_facts &f : facts) {
+		if (!f.usable)
+			return false;
+	}
+	return true;
 }
 
 } // namespace velk::rows

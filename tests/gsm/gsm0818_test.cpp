@@ -176,6 +176,8 @@ TEST(Gsm0818Msg, ParseCheckEncode)
 		EXPECT_TRUE(slots_are(m.ies, in.data(), c.slots));
 		EXPECT_EQ(m.repeat_count, c.repeats);
 
+		// The parse tells a conforming message at once.
+		EXPECT_EQ(m.conforms, c.check == TLV_MSG_VALID);
 		tlv_msg_report rep;
 		EXPECT_EQ(tlv_msg_check(&m, &rep), c.check);
 		EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count), c.missing);
