@@ -63,7 +63,9 @@ VELK_EXPORT const struct tlv_msg_def *gsm0808_msg_def(uint8_t type);
  * gsm0808_msg_parse - parse the BSSMAP message BUF[0 .. LEN): the message
  * type octet, then the elements (no BSSAP header). Fills *M as
  * tlv_msg_parse_run does (an undefined type still has its elements read,
- * with M->DEF null). Returns the number of elements, or an error code:
+ * with M->DEF null), and sets M->CONFORMS for a whole message of a defined
+ * type, so that tlv_msg_check of a conforming message costs next to
+ * nothing. Returns the number of elements, or an error code:
  * VELK_TLVP_ERR_OFS_BEYOND_BUFFER for an empty message (ERR_OFFSET 0), the
  * cursor's error for a broken element (ERR_OFFSET, ERR_TAG), or
  * VELK_TLVP_ERR_INVALID_ARG for null M, or null BUF with a non-zero LEN.
