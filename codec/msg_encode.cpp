@@ -60,9 +60,20 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 	}
 
 	// Whatever the definition does not take would be dropped silently.
-	for (unsigned t = 0; t < 256; t++) {
-		if (m->ies.lv[t].val && !listed[t])
-			return VELK_TLVP_ERR_UNENCODABLE;
+	// Most slots are empty, so eight are tested at a time, the test
+	// written out: slot by slot, this scan was most of the time of a
+	// BSSMAP encode (g++ 12.2 -O2, msg_encode/bssmap of bench/: 339 ns a
+	// message slot by slot, 191 ns with the eight-slot test, against 88 ns
+	// for its floor).
+	for (unsigned base = 0; base < 256; base += 8) {
+		const tlv_p_entry *s = &m->ies.lv[base];
+		const auto v = [s](unsigned k) { return reinterpret_cast<uintptr_t>(s[k].val); };
+		if ((((v(0) | v(1)) | (v(2) | v(3))) | ((v(4) | v(5)) | (v(6) | v(7)))) == 0)
+			continue;
+		for (unsigned k = 0; k < 8; k++) {
+			if (s[k].val && !listed[base + k])
+				return VELK_TLVP_ERR_UNENCODABLE;
+		}
 	}
 	for (unsigned r = 0; r < m->repeat_count; r++) {
 		if (!used[r])
