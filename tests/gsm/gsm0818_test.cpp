@@ -183,6 +183,8 @@ TEST(Gsm0818Msg, ParseCheckEncode)
 		EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count), c.missing);
 		EXPECT_EQ(rep.unexpected_count, 0u);
 
+		EXPECT_TRUE(gsm_test::every_cut_stays_inside(gsm0818_msg_parse, c.pdu));
+
 		bytes out;
 		EXPECT_EQ(encode_into([&](msgb *b) { return gsm0818_msg_encode(b, &m); }, &out),
 		          static_cast<int>(c.pdu.size()));

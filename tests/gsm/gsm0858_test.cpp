@@ -197,6 +197,8 @@ TEST(Gsm0858Msg, ParseCheckEncode)
 		EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count), c.missing);
 		EXPECT_EQ(rep.unexpected_count, 0u);
 
+		EXPECT_TRUE(gsm_test::every_cut_stays_inside(gsm0858_msg_parse, c.msg));
+
 		bytes out;
 		const int rc = encode_into(
 			[&](msgb *b) { return gsm0858_msg_encode(b, &m, m.data[0]); }, &out);

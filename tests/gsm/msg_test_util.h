@@ -3,9 +3,13 @@
 #ifndef VELK_TESTS_GSM_MSG_TEST_UTIL_H
 #define VELK_TESTS_GSM_MSG_TEST_UTIL_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "codec/msg.h"
 #include "core/msgb.h"
@@ -50,6 +54,41 @@ inline bytes cat(bytes a, const bytes &b)
 {
 	a.insert(a.end(), b.begin(), b.end());
 	return a;
+}
+
+// MSG (a well-formed message) cut to each length short of its own, each
+// cut in a block of exactly its size, read by PARSE(m, buf, len): the parse
+// either finds the cut, at a place inside it, or reads elements that lie
+// wholly inside it.
+template <typename F>::testing::AssertionResult every_cut_stays_inside(F parse, const bytes &msg)
+{
+	for (size_t k = 0; k < msg.size(); k++) {
+		const codec_test::flush in(msg.data(), k);
+		tlv_msg m;
+		const int rc = parse(&m, in.data(), k);
+		const std::string at = "cut to " + std::to_string(k) + " bytes: ";
+		if (rc < 0) {
+			if (rc != VELK_TLVP_ERR_OFS_BEYOND_BUFFER &&
+			    rc != VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER)
+				return ::testing::AssertionFailure() << at << "result " << rc;
+			if (m.err_offset > k)
+				return ::testing::AssertionFailure()
+				       << at << "fault placed at " << m.err_offset;
+			continue;
+		}
+		if (m.ies_offset > k)
+			return ::testing::AssertionFailure()
+			       << at << "elements start behind the cut";
+		for (const tlv_p_entry &e : m.ies.lv) {
+			if (!e.val)
+				continue;
+			const size_t off = static_cast<size_t>(e.val - in.data());
+			if (e.val < in.data() || off > k || e.len > k - off)
+				return ::testing::AssertionFailure()
+				       << at << "a slot outside the cut";
+		}
+	}
+	return ::testing::AssertionSuccess();
 }
 
 } // namespace gsm_test
