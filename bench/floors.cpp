@@ -84,6 +84,13 @@ __attribute__((noinline)) int walk_floor(const tlv_def *def, const uint8_t *p, s
 namespace {
 
 #if VELK_BENCH_X86
+// The lanes of V that VALS selects and that are zero, as four bits.
+__attribute__((target("avx2"))) inline unsigned absent(__m256i v, __m256i vals)
+{
+	const __m256i eq = _mm256_cmpeq_epi64(_mm256_and_si256(v, vals), _mm256_setzero_si256());
+	return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(eq)));
+}
+
 // Eight slots (128 bytes, four 32-byte loads) at a time: their value
 // pointers are or-ed and tested together, and only a group that holds a
 // present slot is looked at slot by slot.
@@ -92,7 +99,6 @@ __attribute__((target("avx2,popcnt"))) int scan_avx2(const tlv_decoded *tp)
 	static_assert(sizeof(tlv_p_entry) == 16 && offsetof(tlv_p_entry, val) == 8,
 	              "a slot is a length and a pointer in 16 bytes");
 	const __m256i vals = _mm256_set_epi64x(-1, 0, -1, 0);
-	const __m256i zero = _mm256_setzero_si256();
 	const char *q = reinterpret_cast<const char *>(tp->lv);
 	int n = 0;
 	for (size_t i = 0; i < sizeof(tp->lv); i += 128) {
@@ -103,16 +109,10 @@ __attribute__((target("avx2,popcnt"))) int scan_avx2(const tlv_decoded *tp)
 		const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
 		if (_mm256_testz_si256(any, vals))
 			continue;
-		const __m256i group[4] = {a, b, c, d};
-		unsigned absent = 0;
-		for (unsigned k = 0; k < 4; k++) {
-			const __m256i eq =
-				_mm256_cmpeq_epi64(_mm256_and_si256(group[k], vals), zero);
-			absent |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(eq)))
-			          << (4 * k);
-		}
+		const unsigned none = absent(a, vals) | absent(b, vals) << 4 |
+		                      absent(c, vals) << 8 | absent(d, vals) << 12;
 		// Bits 1, 3, 5, ... are the value lanes.
-		n += __builtin_popcount(~absent & 0xaaaau);
+		n += __builtin_popcount(~none & 0xaaaau);
 	}
 	return n;
 }
