@@ -8,11 +8,8 @@
 
 #include "bench/floors.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if VELK_BENCH_X86
 #include <immintrin.h>
-#define VELK_BENCH_X86 1
-#else
-#define VELK_BENCH_X86 0
 #endif
 
 namespace velk_bench {

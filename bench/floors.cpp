@@ -6,11 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if VELK_BENCH_X86
 #include <immintrin.h>
-#define VELK_BENCH_X86 1
-#else
-#define VELK_BENCH_X86 0
 #endif
 
 namespace velk_bench {
@@ -126,23 +123,12 @@ int scan_plain(const tlv_decoded *tp)
 	return n;
 }
 
-#if VELK_BENCH_X86
-bool avx2_here()
-{
-	__builtin_cpu_init();
-	return __builtin_cpu_supports("avx2");
-}
-const bool avx2 = avx2_here();
-#else
-const bool avx2 = false;
-#endif
-
 } // namespace
 
 __attribute__((noinline)) int scan_floor(const tlv_decoded *tp)
 {
 #if VELK_BENCH_X86
-	if (avx2)
+	if (have_avx2())
 		return scan_avx2(tp);
 #endif
 	return scan_plain(tp);

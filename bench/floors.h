@@ -30,6 +30,13 @@
 #include "codec/tlv.h"
 #include "core/msgb.h"
 
+/* 1 where the floors have x86 vector code (SSE2, and AVX2 where it runs). */
+#if defined(__x86_64__) || defined(__i386__)
+#define VELK_BENCH_X86 1
+#else
+#define VELK_BENCH_X86 0
+#endif
+
 namespace velk_bench {
 
 using clear_fn = void (*)(void *p, size_t n);
