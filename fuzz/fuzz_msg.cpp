@@ -1,46 +1,290 @@
 // SPDX-License-Identifier: Apache-2.0
-// Fuzz target for whole BSSMAP messages: gsm0808_msg_parse,
-// gsm0808_bssap_parse, tlv_msg_check, gsm0808_msg_encode,
-// gsm0808_bssap_encode.
+// Fuzz target for whole messages of every protocol: BSSMAP
+// (gsm0808_msg_parse, gsm0808_bssap_parse, gsm0808_msg_encode,
+// gsm0808_bssap_encode), Abis RSL (gsm0858_msg_parse, gsm0858_msg_encode,
+// gsm0858_msg_def, gsm0858_msg_group) and BSSGP (gsm0818_msg_parse,
+// gsm0818_msg_parse_opt, gsm0818_msg_encode, gsm0818_msg_ies_offset,
+// gsm0818_ie_known), and tlv_msg_check on each.
 //
-// Input: byte 0, bit 0: the message carries the BSSAP header; the rest is
-// the message. It is parsed whole and, when short, cut at every length.
+// Input: byte 0 modulo 5 picks the way the message is read (see READS:
+// 0 BSSMAP, 1 BSSMAP behind the BSSAP header, 2 RSL, 3 BSSGP, 4 BSSGP
+// stepping over unknown elements); the rest is the message. It is parsed
+// whole and, when short, cut at every length.
 //
-// The parse is held to a walk of the cursor over the same bytes; the check
-// to a model that counts the occurrences of each tag against the type's
-// definition; the encode must succeed exactly when nothing is unexpected,
-// give bytes that parse back to the same elements and check the same way,
-// and give the input itself when its elements came in the definition's
-// order. An encode into a buffer one byte short refuses and writes nothing.
+// The header is held to a model of each protocol's header: the faults it
+// reports and where, the type and where the elements start. The parse is
+// held to a walk of the cursor over the same bytes, with the same table
+// and unknown-tag layout; the check to a model that counts the occurrences
+// of each tag against the type's definition; each encode of the protocol
+// must succeed exactly when nothing is unexpected and its header can be
+// written, give bytes that parse back to the same elements and check the
+// same way, and give the input itself when its elements came in the
+// definition's order in the encoder's layouts under the same header. An
+// encode into a buffer one byte short refuses and writes nothing.
 
 #include <vector>
 
 #include "codec/msg.h"
 #include "core/msgb.h"
 #include "fuzz/harness.h"
+#include "gsm/gsm0818.h"
+#include "gsm/gsm0858.h"
 
 namespace {
 
 tlv_msg m, back;
+
+// What a protocol's header model makes of a message: a fault (RC and the
+// offset of the field at fault), or the type, the start of the elements
+// and the definition the parse must find.
+struct Head {
+	int rc; // 0, or the error of a broken header
+	size_t err_offset;
+	uint8_t type;
+	size_t ies_offset;
+	const tlv_msg_def *def;
+};
+
+Head fault(int rc, size_t at)
+{
+	return {rc, at, 0, 0, nullptr};
+}
+
+Head head_bssmap(const uint8_t *buf, size_t len)
+{
+	if (len == 0)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	return {0, 0, buf[0], 1, gsm0808_msg_def(buf[0])};
+}
+
+Head head_bssap(const uint8_t *buf, size_t len)
+{
+	if (len == 0)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	if (buf[0] != 0)
+		return fault(VELK_TLVP_ERR_BAD_HEADER, 0);
+	if (len == 1)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
+	if (buf[1] != len - 2)
+		return fault(VELK_TLVP_ERR_BAD_HEADER, 1);
+	if (len == 2)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 2);
+	return {0, 0, buf[2], 3, gsm0808_msg_def(buf[2])};
+}
+
+bool rsl_discriminator(uint8_t d)
+{
+	switch (d & ~GSM0858_MDISC_T_BIT) {
+	case GSM0858_MDISC_RLL:
+	case GSM0858_MDISC_DCHAN:
+	case GSM0858_MDISC_CCHAN:
+	case GSM0858_MDISC_TRX:
+	case GSM0858_MDISC_LOC:
+		return true;
+	default:
+		return false;
+	}
+}
+
+Head head_rsl(const uint8_t *buf, size_t len)
+{
+	if (len == 0)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	if (!rsl_discriminator(buf[0]))
+		return fault(VELK_TLVP_ERR_BAD_HEADER, 0);
+	if (len == 1)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
+	const uint8_t type = buf[1];
+	const uint8_t group = gsm0858_msg_group(type);
+	const tlv_msg_def *def = gsm0858_msg_def(type);
+	// A type is defined in one group, whose discriminator is a known one.
+	VELK_ASSERT((group != 0) == (def != nullptr));
+	VELK_ASSERT(!def || (def->type == type && rsl_discriminator(group) &&
+	                     !(group & GSM0858_MDISC_T_BIT)));
+	return {0, 0, type, GSM0858_HDR_LEN,
+	        group == (buf[0] & ~GSM0858_MDISC_T_BIT) ? def : nullptr};
+}
+
+size_t bssgp_ies_offset(uint8_t type)
+{
+	return type == GSM0818_PDU_DL_UNITDATA || type == GSM0818_PDU_UL_UNITDATA
+	               ? GSM0818_UNITDATA_IES_OFFSET
+	               : 1;
+}
+
+Head head_bssgp(const uint8_t *buf, size_t len)
+{
+	if (len == 0)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	const uint8_t type = buf[0];
+	VELK_ASSERT(gsm0818_msg_ies_offset(type) == bssgp_ies_offset(type));
+	const size_t ies = bssgp_ies_offset(type);
+	if (len < ies)
+		return fault(VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
+		             len < GSM0818_UNITDATA_QOS_OFFSET ? GSM0818_UNITDATA_TLLI_OFFSET
+		                                               : GSM0818_UNITDATA_QOS_OFFSET);
+	return {0, 0, type, ies, gsm0818_msg_def(type)};
+}
+
+int parse_bssmap(tlv_msg *msg, const uint8_t *buf, size_t len)
+{
+	return gsm0808_msg_parse(msg, buf, len);
+}
+
+int parse_bssap(tlv_msg *msg, const uint8_t *buf, size_t len)
+{
+	return gsm0808_bssap_parse(msg, buf, len);
+}
+
+int parse_bssgp_step(tlv_msg *msg, const uint8_t *buf, size_t len)
+{
+	return gsm0818_msg_parse_opt(msg, buf, len, GSM0818_OPT_STEP_UNKNOWN);
+}
+
+// The encodings a protocol offers, each with the header it must write for
+// the message M (whose element run takes BODY bytes as encoded) or the
+// error it must give before any element: 0 and HDR filled, or the error.
+// Each is read back with the parse of its Read.
+struct Encoding {
+	int (*encode)(struct msgb *out, const tlv_msg *msg);
+	int (*header)(const tlv_msg &msg, size_t body, std::vector<uint8_t> &hdr);
+	int (*parse)(tlv_msg *msg, const uint8_t *buf, size_t len);
+};
+
+int header_bssmap(const tlv_msg &msg, size_t, std::vector<uint8_t> &hdr)
+{
+	hdr = {msg.type};
+	return 0;
+}
+
+int header_bssap(const tlv_msg &msg, size_t body, std::vector<uint8_t> &hdr)
+{
+	if (1 + body > 0xff)
+		return VELK_TLVP_ERR_UNENCODABLE; // the length octet cannot hold it
+	hdr = {0, static_cast<uint8_t>(1 + body), msg.type};
+	return 0;
+}
+
+// RSL: the discriminator of the type's group, the one the message came
+// with, and one of another group (refused).
+int encode_rsl_group(struct msgb *out, const tlv_msg *msg)
+{
+	return gsm0858_msg_encode(out, msg, 0);
+}
+
+int header_rsl_group(const tlv_msg &msg, size_t, std::vector<uint8_t> &hdr)
+{
+	hdr = {gsm0858_msg_group(msg.type), msg.type};
+	return 0;
+}
+
+// The discriminator MSG came with (0 for no message, so that the null
+// arguments reach the encoder).
+uint8_t kept_discriminator(const tlv_msg *msg)
+{
+	return msg && msg->data && msg->len ? msg->data[0] : 0;
+}
+
+int encode_rsl_kept(struct msgb *out, const tlv_msg *msg)
+{
+	return gsm0858_msg_encode(out, msg, kept_discriminator(msg));
+}
+
+int header_rsl_kept(const tlv_msg &msg, size_t, std::vector<uint8_t> &hdr)
+{
+	if ((msg.data[0] & ~GSM0858_MDISC_T_BIT) != gsm0858_msg_group(msg.type))
+		return VELK_TLVP_ERR_BAD_HEADER;
+	hdr = {msg.data[0], msg.type};
+	return 0;
+}
+
+int encode_rsl_other(struct msgb *out, const tlv_msg *msg)
+{
+	const uint8_t g = msg && gsm0858_msg_group(msg->type) == GSM0858_MDISC_TRX
+	                          ? GSM0858_MDISC_RLL
+	                          : GSM0858_MDISC_TRX;
+	return gsm0858_msg_encode(
+		out, msg,
+		static_cast<uint8_t>(g | (kept_discriminator(msg) & GSM0858_MDISC_T_BIT)));
+}
+
+int header_rsl_other(const tlv_msg &, size_t, std::vector<uint8_t> &)
+{
+	return VELK_TLVP_ERR_BAD_HEADER;
+}
+
+int header_bssgp(const tlv_msg &msg, size_t, std::vector<uint8_t> &hdr)
+{
+	const size_t n = bssgp_ies_offset(msg.type);
+	hdr.assign(msg.data, msg.data + n); // the fixed fields as parsed
+	hdr[0] = msg.type;
+	return 0;
+}
+
+const Encoding enc_bssmap[] = {
+	{gsm0808_msg_encode, header_bssmap, parse_bssmap},
+	{gsm0808_bssap_encode, header_bssap, parse_bssap},
+};
+const Encoding enc_rsl[] = {
+	{encode_rsl_group, header_rsl_group, gsm0858_msg_parse},
+	{encode_rsl_kept, header_rsl_kept, gsm0858_msg_parse},
+	{encode_rsl_other, header_rsl_other, gsm0858_msg_parse},
+};
+const Encoding enc_bssgp[] = {{gsm0818_msg_encode, header_bssgp, gsm0818_msg_parse}};
+const Encoding enc_bssgp_step[] = {{gsm0818_msg_encode, header_bssgp, parse_bssgp_step}};
+
+// One way of reading a message: its parse, header model, element table,
+// layout of unknown tags, the definition its encoder takes for a type, and
+// its encodings.
+struct Read {
+	int (*parse)(tlv_msg *msg, const uint8_t *buf, size_t len);
+	Head (*head)(const uint8_t *buf, size_t len);
+	const tlv_def *(*table)();
+	tlv_kind unknown_as;
+	const tlv_msg_def *(*encode_def)(uint8_t type);
+	const Encoding *enc;
+	size_t enc_count;
+};
+
+template <size_t N> constexpr size_t count(const Encoding (&)[N])
+{
+	return N;
+}
+
+const Read reads[] = {
+	{parse_bssmap, head_bssmap, gsm0808_att_tlvdef, TLV_TYPE_NONE, gsm0808_msg_def, enc_bssmap,
+         count(enc_bssmap)},
+	{parse_bssap, head_bssap, gsm0808_att_tlvdef, TLV_TYPE_NONE, gsm0808_msg_def, enc_bssmap,
+         count(enc_bssmap)},
+	{gsm0858_msg_parse, head_rsl, gsm0858_att_tlvdef, TLV_TYPE_NONE, gsm0858_msg_def, enc_rsl,
+         count(enc_rsl)},
+	{gsm0818_msg_parse, head_bssgp, gsm0818_att_tlvdef, TLV_TYPE_NONE, gsm0818_msg_def,
+         enc_bssgp, count(enc_bssgp)},
+	{parse_bssgp_step, head_bssgp, gsm0818_att_tlvdef, TLV_TYPE_TvLV, gsm0818_msg_def,
+         enc_bssgp_step, count(enc_bssgp_step)},
+};
 
 struct Occurrence {
 	uint8_t tag;
 	size_t offset; // from the message start
 	uint16_t len;
 	const uint8_t *val;
+	bool unknown; // an undefined tag, read in the unknown-tag layout
 };
 
-// The elements of the run of M as the cursor reads them, up to the end or
-// the first error.
-std::vector<Occurrence> walk(const tlv_msg &msg)
+// The elements of the run of MSG as the cursor reads them with TABLE and
+// the unknown-tag layout of the parse, up to the end or the first error.
+std::vector<Occurrence> walk(const tlv_msg &msg, const tlv_def *table)
 {
 	std::vector<Occurrence> occ;
 	tlv_cursor cur;
-	VELK_ASSERT(tlv_cursor_init(&cur, gsm0808_att_tlvdef(), msg.data + msg.ies_offset,
+	VELK_ASSERT(tlv_cursor_init(&cur, table, msg.data + msg.ies_offset,
 	                            msg.len - msg.ies_offset, 0, 0) == 0);
+	cur.unknown_as = msg.unknown_as;
 	tlv_element el;
 	while (tlv_next(&cur, &el) == 1)
-		occ.push_back({el.tag, msg.ies_offset + el.offset, el.len, el.val});
+		occ.push_back(
+			{el.tag, msg.ies_offset + el.offset, el.len, el.val, el.unknown != 0});
 	return occ;
 }
 
@@ -52,6 +296,26 @@ size_t gross(const uint8_t *buf, const Occurrence &o)
 	return hdr ? hdr + o.len : 1;
 }
 
+// The bytes the encoders give occurrence O in the layout TABLE gives its
+// tag: the shortest form of a length that has two.
+size_t encoded_gross(const tlv_def *table, const Occurrence &o)
+{
+	switch (fuzz::kind_num(table->entry[o.tag])) {
+	case TLV_TYPE_T:
+	case TLV_TYPE_SINGLE_TV:
+		return 1;
+	case TLV_TYPE_TV:
+	case TLV_TYPE_FIXED:
+		return 1 + o.len;
+	case TLV_TYPE_TLV:
+		return 2 + o.len;
+	case TLV_TYPE_TL16V:
+		return 3 + o.len;
+	default: // TvLV and vTvLV_GAN
+		return (o.len <= 0x7f ? 2 : 3) + o.len;
+	}
+}
+
 bool same_value(const uint8_t *a, uint16_t alen, const uint8_t *b, uint16_t blen)
 {
 	return alen == blen && (alen == 0 || std::memcmp(a, b, alen) == 0);
@@ -61,7 +325,7 @@ bool same_value(const uint8_t *a, uint16_t alen, const uint8_t *b, uint16_t blen
 // occurrence.
 void expect_same_elements(const tlv_msg &a, const tlv_msg &b)
 {
-	VELK_ASSERT(a.type == b.type && a.def == b.def && a.ie_count == b.ie_count &&
+	VELK_ASSERT(a.type == b.type && a.ie_count == b.ie_count &&
 	            a.repeat_count == b.repeat_count);
 	for (unsigned t = 0; t < 256; t++) {
 		const tlv_p_entry &x = a.ies.lv[t], &y = b.ies.lv[t];
@@ -78,211 +342,287 @@ void expect_same_elements(const tlv_msg &a, const tlv_msg &b)
 	}
 }
 
-int parse(tlv_msg *msg, bool bssap, const uint8_t *buf, size_t len)
-{
-	return bssap ? gsm0808_bssap_parse(msg, buf, len) : gsm0808_msg_parse(msg, buf, len);
-}
-
-int encode(struct msgb *out, bool bssap, const tlv_msg *msg)
-{
-	return bssap ? gsm0808_bssap_encode(out, msg) : gsm0808_msg_encode(out, msg);
-}
-
-void check(bool bssap, const uint8_t *src, size_t len)
-{
-	const fuzz::ExactBuf copy(src, len);
-	const uint8_t *buf = copy.data();
-	std::memset(&m, 0x5a, sizeof(m));
-	const int rc = parse(&m, bssap, buf, len);
-	VELK_ASSERT(rc >= 0 || rc == VELK_TLVP_ERR_OFS_BEYOND_BUFFER ||
-	            rc == VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER || rc == VELK_TLVP_ERR_UNKNOWN_TAG ||
-	            rc == VELK_TLVP_ERR_BAD_HEADER);
-	VELK_ASSERT(m.data == buf && m.len == len);
-	const size_t hdr = bssap ? 3 : 1;
-
-	tlv_msg_report rep;
-	std::memset(&rep, 0x5a, sizeof(rep));
-	const int res = tlv_msg_check(&m, &rep);
-	VELK_ASSERT(res == rep.result && res >= TLV_MSG_VALID && res <= TLV_MSG_UNEXPECTED_IE);
-
-	if (len < hdr || (bssap && (buf[0] != 0 || buf[1] != len - 2))) {
-		// The header broke: nothing else was read.
-		VELK_ASSERT(rc < 0 && m.err_offset < hdr && !m.def && m.ie_count == 0);
-		VELK_ASSERT(res == TLV_MSG_UNKNOWN_TYPE);
-		return;
-	}
-	VELK_ASSERT(m.type == buf[hdr - 1] && m.ies_offset == hdr);
-	VELK_ASSERT(m.def == gsm0808_msg_def(m.type));
-
-	// The parse against the cursor's walk.
-	const std::vector<Occurrence> occ = walk(m);
-	VELK_ASSERT(m.ie_count == static_cast<int>(occ.size()));
-	if (rc < 0) {
-		// The element that broke starts where the last whole one ends.
-		const size_t end = occ.empty() ? hdr : occ.back().offset + gross(buf, occ.back());
-		VELK_ASSERT(m.err_offset == end && m.err_offset < len);
-		VELK_ASSERT(m.err_tag == buf[m.err_offset]);
-	} else {
-		VELK_ASSERT(rc == m.ie_count);
-	}
-	unsigned repeats = 0;
-	for (const Occurrence &o : occ)
-		fuzz::touch(o.val, o.len);
-	{
-		bool seen[256] = {};
-		for (const Occurrence &o : occ) {
-			if (!seen[o.tag]) {
-				seen[o.tag] = true;
-				VELK_ASSERT(m.ies.lv[o.tag].val == o.val &&
-				            m.ies.lv[o.tag].len == o.len);
-				continue;
-			}
-			if (repeats < TLV_MSG_MAX_REPEATS) {
-				const tlv_msg_repeat &r = m.repeat[repeats];
-				VELK_ASSERT(r.tag == o.tag && r.val == o.val && r.len == o.len &&
-				            r.offset == o.offset);
-			}
-			repeats++;
-		}
-		VELK_ASSERT(m.repeat_count == repeats);
-		for (unsigned t = 0; t < 256; t++)
-			VELK_ASSERT(seen[t] == (m.ies.lv[t].val != nullptr));
-	}
-
-	const tlv_msg_def *d = m.def;
-	if (!d) {
-		VELK_ASSERT(res == TLV_MSG_UNKNOWN_TYPE && rep.missing_count == 0 &&
-		            rep.unexpected_count == 0);
-		struct msgb *out = msgb_alloc(len + 8, "fuzz");
-		VELK_ASSERT(encode(out, bssap, &m) == VELK_TLVP_ERR_UNKNOWN_MSG);
-		VELK_ASSERT(msgb_length(out) == 0);
-		msgb_free(out);
-		return;
-	}
-
-	// The check against a count of occurrences.
-	uint8_t listed[256] = {};
+// What the check must find for the occurrences OCC against definition D:
+// the mandatory listings left absent, the occurrences D does not carry,
+// and whether the elements come in D's order (occurrence k of a tag takes
+// listing k of it, and the listings taken rise).
+struct Expected {
 	std::vector<uint8_t> missing;
+	std::vector<Occurrence> unexpected;
+	bool in_order = true;
+};
+
+Expected expect(const tlv_msg_def *d, const std::vector<Occurrence> &occ)
+{
+	Expected e;
+	uint8_t listed[256] = {};
 	unsigned count[256] = {};
 	for (const Occurrence &o : occ)
 		count[o.tag]++;
 	for (unsigned i = 0; i < d->ie_count; i++) {
 		const uint8_t t = d->ies[i].iei;
 		if (count[t] <= listed[t] && d->ies[i].presence == TLV_PRES_M)
-			missing.push_back(t);
+			e.missing.push_back(t);
 		listed[t]++;
 	}
-	std::vector<Occurrence> unexpected;
-	// Whether the elements come in the definition's order: occurrence k
-	// of a tag takes listing k of it, and the listings taken rise.
-	bool in_order = true;
-	{
-		unsigned seen[256] = {};
-		int last = -1;
-		for (const Occurrence &o : occ) {
-			if (++seen[o.tag] > listed[o.tag]) {
-				unexpected.push_back(o);
-				in_order = false;
-				continue;
-			}
-			int at = -1;
-			unsigned k = 0;
-			for (unsigned i = 0; i < d->ie_count; i++) {
-				if (d->ies[i].iei == o.tag && ++k == seen[o.tag]) {
-					at = static_cast<int>(i);
-					break;
-				}
-			}
-			if (at <= last)
-				in_order = false;
-			last = at;
-		}
-	}
-	VELK_ASSERT(rep.missing_count == missing.size());
-	for (unsigned i = 0; i < missing.size() && i < TLV_MSG_REPORT_MAX; i++)
-		VELK_ASSERT(rep.missing[i] == missing[i]);
-	VELK_ASSERT(rep.unexpected_count == unexpected.size());
-	for (unsigned i = 0; i < unexpected.size() && i < TLV_MSG_REPORT_MAX; i++)
-		VELK_ASSERT(rep.unexpected[i].iei == unexpected[i].tag &&
-		            rep.unexpected[i].offset == unexpected[i].offset);
-	VELK_ASSERT(res == (!missing.empty()      ? TLV_MSG_MISSING_IE
-	                    : !unexpected.empty() ? TLV_MSG_UNEXPECTED_IE
-	                                          : TLV_MSG_VALID));
-
-	// The engine's own parse knows no facts; its check works everything
-	// out, and must come to the same report.
-	if (rc >= 0)
-		VELK_ASSERT(m.conforms == (res == TLV_MSG_VALID));
-	VELK_ASSERT(tlv_msg_parse_run(&back, gsm0808_att_tlvdef(), d, m.type, buf, len, hdr) == rc);
-	VELK_ASSERT(back.conforms == 0);
-	tlv_msg_report rep_plain;
-	VELK_ASSERT(tlv_msg_check(&back, &rep_plain) == res);
-	VELK_ASSERT(rep_plain.missing_count == rep.missing_count &&
-	            rep_plain.unexpected_count == rep.unexpected_count);
-	for (unsigned i = 0; i < rep.missing_count && i < TLV_MSG_REPORT_MAX; i++)
-		VELK_ASSERT(rep_plain.missing[i] == rep.missing[i]);
-	for (unsigned i = 0; i < rep.unexpected_count && i < TLV_MSG_REPORT_MAX; i++)
-		VELK_ASSERT(rep_plain.unexpected[i].iei == rep.unexpected[i].iei &&
-		            rep_plain.unexpected[i].offset == rep.unexpected[i].offset);
-
-	// Encode: refused exactly when something would be lost.
-	for (bool framed : {false, true}) {
-		struct msgb *out = msgb_alloc(len + 300, "fuzz");
-		const int n = encode(out, framed, &m);
-		if (!unexpected.empty()) {
-			VELK_ASSERT(n == VELK_TLVP_ERR_UNENCODABLE && msgb_length(out) == 0);
-			msgb_free(out);
+	unsigned seen[256] = {};
+	int last = -1;
+	for (const Occurrence &o : occ) {
+		if (++seen[o.tag] > listed[o.tag]) {
+			e.unexpected.push_back(o);
+			e.in_order = false;
 			continue;
 		}
-		size_t body = 0; // the bytes of the run as encoded
-		for (const Occurrence &o : occ)
-			body += gross(buf, o);
-		if (framed && body + 1 > 255) {
-			VELK_ASSERT(n == VELK_TLVP_ERR_UNENCODABLE && msgb_length(out) == 0);
+		int at = -1;
+		unsigned k = 0;
+		for (unsigned i = 0; i < d->ie_count; i++) {
+			if (d->ies[i].iei == o.tag && ++k == seen[o.tag]) {
+				at = static_cast<int>(i);
+				break;
+			}
+		}
+		if (at <= last)
+			e.in_order = false;
+		last = at;
+	}
+	return e;
+}
+
+int result_of(const Expected &e)
+{
+	return !e.missing.empty()      ? TLV_MSG_MISSING_IE
+	       : !e.unexpected.empty() ? TLV_MSG_UNEXPECTED_IE
+	                               : TLV_MSG_VALID;
+}
+
+void expect_same_report(const tlv_msg_report &a, const tlv_msg_report &b)
+{
+	VELK_ASSERT(a.result == b.result && a.missing_count == b.missing_count &&
+	            a.unexpected_count == b.unexpected_count);
+	for (unsigned i = 0; i < a.missing_count && i < TLV_MSG_REPORT_MAX; i++)
+		VELK_ASSERT(a.missing[i] == b.missing[i]);
+	for (unsigned i = 0; i < a.unexpected_count && i < TLV_MSG_REPORT_MAX; i++)
+		VELK_ASSERT(a.unexpected[i].iei == b.unexpected[i].iei &&
+		            a.unexpected[i].offset == b.unexpected[i].offset);
+}
+
+// Every encoding of M, whose run held the occurrences OCC, against the
+// definition ED the encoder takes for its type.
+void check_encodings(const Read &r, const tlv_msg_def *ed, const std::vector<Occurrence> &occ,
+                     const uint8_t *buf, size_t len, int rc)
+{
+	const tlv_def *table = r.table();
+	if (!ed) {
+		for (size_t i = 0; i < r.enc_count; i++) {
+			struct msgb *out = msgb_alloc(len + 8, "fuzz");
+			VELK_ASSERT(r.enc[i].encode(out, &m) == VELK_TLVP_ERR_UNKNOWN_MSG);
+			VELK_ASSERT(msgb_length(out) == 0);
+			msgb_free(out);
+		}
+		return;
+	}
+	const Expected e = expect(ed, occ);
+	size_t body = 0;          // the bytes of the run as encoded
+	bool canonical = rc >= 0; // the input is whole and in the encoder's layouts
+	for (const Occurrence &o : occ) {
+		body += encoded_gross(table, o);
+		canonical = canonical && encoded_gross(table, o) == gross(buf, o);
+	}
+	for (size_t i = 0; i < r.enc_count; i++) {
+		const Encoding &enc = r.enc[i];
+		struct msgb *out = msgb_alloc(len + 300, "fuzz");
+		const int n = enc.encode(out, &m);
+		std::vector<uint8_t> hdr;
+		int want = enc.header(m, body, hdr);
+		if (want != VELK_TLVP_ERR_BAD_HEADER && !e.unexpected.empty())
+			want = VELK_TLVP_ERR_UNENCODABLE; // it would be lost
+		if (want) {
+			VELK_ASSERT(n == want && msgb_length(out) == 0);
 			msgb_free(out);
 			continue;
 		}
 		VELK_ASSERT(n > 0 && static_cast<size_t>(n) == msgb_length(out));
-		VELK_ASSERT(static_cast<size_t>(n) == body + (framed ? 3 : 1));
-		const uint8_t *enc = msgb_data(out);
-		if (in_order && framed == bssap && rc >= 0)
+		VELK_ASSERT(static_cast<size_t>(n) == hdr.size() + body);
+		const uint8_t *got = msgb_data(out);
+		VELK_ASSERT(std::memcmp(got, hdr.data(), hdr.size()) == 0);
+		if (e.in_order && canonical && hdr.size() == m.ies_offset &&
+		    std::memcmp(hdr.data(), buf, hdr.size()) == 0)
 			VELK_ASSERT(static_cast<size_t>(n) == len &&
-			            std::memcmp(enc, buf, len) == 0);
+			            std::memcmp(got, buf, len) == 0);
 
-		// Parsed back: the same elements, the same check.
-		const fuzz::ExactBuf again(enc, static_cast<size_t>(n));
-		VELK_ASSERT(parse(&back, framed, again.data(), again.size()) == m.ie_count);
-		if (in_order)
+		// Parsed back: the same elements, checked against ED.
+		const fuzz::ExactBuf again(got, static_cast<size_t>(n));
+		VELK_ASSERT(enc.parse(&back, again.data(), again.size()) == m.ie_count);
+		VELK_ASSERT(back.def == ed);
+		if (e.in_order)
 			expect_same_elements(m, back);
 		tlv_msg_report rep2;
-		VELK_ASSERT(tlv_msg_check(&back, &rep2) == res);
+		VELK_ASSERT(tlv_msg_check(&back, &rep2) == result_of(e));
+		VELK_ASSERT(rep2.missing_count == e.missing.size() && rep2.unexpected_count == 0);
 
 		// One byte short: refused, nothing written.
 		struct msgb *short_out = msgb_alloc(static_cast<size_t>(n) - 1, "fuzz");
 		std::memset(msgb_data(short_out), 0x5a, static_cast<size_t>(n) - 1);
-		VELK_ASSERT(encode(short_out, framed, &m) == VELK_TLVP_ERR_NO_ROOM);
+		VELK_ASSERT(enc.encode(short_out, &m) == VELK_TLVP_ERR_NO_ROOM);
 		VELK_ASSERT(msgb_length(short_out) == 0);
-		for (size_t i = 0; i + 1 < static_cast<size_t>(n); i++)
-			VELK_ASSERT(msgb_data(short_out)[i] == 0x5a);
+		for (size_t k = 0; k + 1 < static_cast<size_t>(n); k++)
+			VELK_ASSERT(msgb_data(short_out)[k] == 0x5a);
 		msgb_free(short_out);
 		msgb_free(out);
 	}
 }
 
+void check(const Read &r, const uint8_t *src, size_t len)
+{
+	const fuzz::ExactBuf copy(src, len);
+	const uint8_t *buf = copy.data();
+	const tlv_def *table = r.table();
+	std::memset(&m, 0x5a, sizeof(m));
+	const int rc = r.parse(&m, buf, len);
+	VELK_ASSERT(rc >= 0 || rc == VELK_TLVP_ERR_OFS_BEYOND_BUFFER ||
+	            rc == VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER || rc == VELK_TLVP_ERR_UNKNOWN_TAG ||
+	            rc == VELK_TLVP_ERR_BAD_HEADER);
+	VELK_ASSERT(m.data == buf && m.len == len);
+
+	tlv_msg_report rep;
+	std::memset(&rep, 0x5a, sizeof(rep));
+	const int res = tlv_msg_check(&m, &rep);
+	VELK_ASSERT(res == rep.result && res >= TLV_MSG_VALID && res <= TLV_MSG_UNEXPECTED_IE);
+
+	const Head h = r.head(buf, len);
+	if (h.rc) {
+		// The header broke: the field at fault reported, nothing read.
+		VELK_ASSERT(rc == h.rc && m.err_offset == h.err_offset && m.err_tag == 0);
+		VELK_ASSERT(!m.def && m.type == 0 && m.ies_offset == 0 && m.ie_count == 0 &&
+		            m.repeat_count == 0);
+		for (unsigned t = 0; t < 256; t++)
+			VELK_ASSERT(!m.ies.lv[t].val && m.ies.lv[t].len == 0);
+		VELK_ASSERT(res == TLV_MSG_UNKNOWN_TYPE);
+		return;
+	}
+	VELK_ASSERT(rc != VELK_TLVP_ERR_BAD_HEADER);
+	VELK_ASSERT(m.type == h.type && m.ies_offset == h.ies_offset && m.def == h.def);
+	VELK_ASSERT(m.ie_table == table && m.unknown_as == r.unknown_as);
+
+	// The parse against the cursor's walk.
+	const std::vector<Occurrence> occ = walk(m, table);
+	VELK_ASSERT(m.ie_count == static_cast<int>(occ.size()));
+	if (rc < 0) {
+		// The element that broke starts where the last whole one ends.
+		const size_t end =
+			occ.empty() ? h.ies_offset : occ.back().offset + gross(buf, occ.back());
+		VELK_ASSERT(m.err_offset == end && m.err_offset < len);
+		VELK_ASSERT(m.err_tag == buf[m.err_offset]);
+	} else {
+		VELK_ASSERT(rc == m.ie_count);
+	}
+	unsigned repeats = 0;
+	bool seen[256] = {};
+	for (const Occurrence &o : occ) {
+		fuzz::touch(o.val, o.len);
+		if (table == gsm0818_att_tlvdef())
+			VELK_ASSERT(gsm0818_ie_known(o.tag) == !o.unknown);
+		else
+			VELK_ASSERT(!o.unknown);
+		if (!seen[o.tag]) {
+			seen[o.tag] = true;
+			VELK_ASSERT(m.ies.lv[o.tag].val == o.val && m.ies.lv[o.tag].len == o.len);
+			continue;
+		}
+		if (repeats < TLV_MSG_MAX_REPEATS) {
+			const tlv_msg_repeat &rp = m.repeat[repeats];
+			VELK_ASSERT(rp.tag == o.tag && rp.val == o.val && rp.len == o.len &&
+			            rp.offset == o.offset);
+		}
+		repeats++;
+	}
+	VELK_ASSERT(m.repeat_count == repeats);
+	for (unsigned t = 0; t < 256; t++)
+		VELK_ASSERT(seen[t] == (m.ies.lv[t].val != nullptr));
+
+	// The check against a count of occurrences.
+	const tlv_msg_def *d = m.def;
+	if (!d) {
+		VELK_ASSERT(res == TLV_MSG_UNKNOWN_TYPE && rep.missing_count == 0 &&
+		            rep.unexpected_count == 0);
+	} else {
+		const Expected e = expect(d, occ);
+		VELK_ASSERT(rep.missing_count == e.missing.size());
+		for (unsigned i = 0; i < e.missing.size() && i < TLV_MSG_REPORT_MAX; i++)
+			VELK_ASSERT(rep.missing[i] == e.missing[i]);
+		VELK_ASSERT(rep.unexpected_count == e.unexpected.size());
+		for (unsigned i = 0; i < e.unexpected.size() && i < TLV_MSG_REPORT_MAX; i++)
+			VELK_ASSERT(rep.unexpected[i].iei == e.unexpected[i].tag &&
+			            rep.unexpected[i].offset == e.unexpected[i].offset);
+		VELK_ASSERT(res == result_of(e));
+		if (rc >= 0)
+			VELK_ASSERT(m.conforms == (res == TLV_MSG_VALID));
+	}
+
+	// The engine's own parse knows no facts; its check works everything
+	// out, and must come to the same report.
+	const int plain =
+		r.unknown_as == TLV_TYPE_NONE
+			? tlv_msg_parse_run(&back, table, d, m.type, buf, len, h.ies_offset)
+			: tlv_msg_parse_run_unknown(&back, table, d, m.type, buf, len, h.ies_offset,
+	                                            r.unknown_as);
+	VELK_ASSERT(plain == rc && back.conforms == 0);
+	tlv_msg_report rep_plain;
+	VELK_ASSERT(tlv_msg_check(&back, &rep_plain) == res);
+	expect_same_report(rep_plain, rep);
+
+	// Encode: refused exactly when something would be lost or the header
+	// cannot be written.
+	check_encodings(r, r.encode_def(m.type), occ, buf, len, rc);
+}
+
+// Null arguments, options outside the documented ones and a UNITDATA PDU
+// without its fixed fields.
 void check_invalid(const uint8_t *src, size_t len)
 {
 	const fuzz::ExactBuf copy(src, len);
-	tlv_msg_report rep;
-	VELK_ASSERT(gsm0808_msg_parse(nullptr, copy.data(), len) == VELK_TLVP_ERR_INVALID_ARG);
-	VELK_ASSERT(gsm0808_bssap_parse(nullptr, copy.data(), len) == VELK_TLVP_ERR_INVALID_ARG);
-	if (len) {
-		VELK_ASSERT(gsm0808_msg_parse(&m, nullptr, len) == VELK_TLVP_ERR_INVALID_ARG);
-		VELK_ASSERT(gsm0808_bssap_parse(&m, nullptr, len) == VELK_TLVP_ERR_INVALID_ARG);
+	const uint8_t *buf = copy.data();
+	for (const Read &r : reads) {
+		VELK_ASSERT(r.parse(nullptr, buf, len) == VELK_TLVP_ERR_INVALID_ARG);
+		if (len)
+			VELK_ASSERT(r.parse(&m, nullptr, len) == VELK_TLVP_ERR_INVALID_ARG);
+		struct msgb *out = msgb_alloc(64, "fuzz");
+		for (size_t i = 0; i < r.enc_count; i++) {
+			VELK_ASSERT(r.enc[i].encode(nullptr, &m) == VELK_TLVP_ERR_INVALID_ARG);
+			VELK_ASSERT(r.enc[i].encode(out, nullptr) == VELK_TLVP_ERR_INVALID_ARG);
+		}
+		VELK_ASSERT(msgb_length(out) == 0);
+		msgb_free(out);
 	}
+	VELK_ASSERT(gsm0808_msg_encode(nullptr, &m) == VELK_TLVP_ERR_INVALID_ARG);
+	VELK_ASSERT(gsm0858_msg_encode(nullptr, &m, 0) == VELK_TLVP_ERR_INVALID_ARG);
+	for (unsigned opts : {2u, 0x80000000u, ~0u}) {
+		std::memset(&m, 0x5a, sizeof(m));
+		VELK_ASSERT(gsm0818_msg_parse_opt(&m, buf, len, opts) == VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(!m.def && m.ie_count == 0);
+	}
+	tlv_msg_report rep;
 	VELK_ASSERT(tlv_msg_check(nullptr, &rep) == VELK_TLVP_ERR_INVALID_ARG);
 	VELK_ASSERT(tlv_msg_check(&m, nullptr) == VELK_TLVP_ERR_INVALID_ARG);
-	VELK_ASSERT(gsm0808_msg_encode(nullptr, &m) == VELK_TLVP_ERR_INVALID_ARG);
-	VELK_ASSERT(gsm0808_bssap_encode(nullptr, &m) == VELK_TLVP_ERR_INVALID_ARG);
+
+	// A UNITDATA PDU built to be encoded needs its 8 octets of fixed fields.
+	for (uint8_t type : {uint8_t{GSM0818_PDU_DL_UNITDATA}, uint8_t{GSM0818_PDU_UL_UNITDATA}}) {
+		tlv_msg built{};
+		built.type = type;
+		built.data = buf;
+		built.len =
+			len < GSM0818_UNITDATA_IES_OFFSET ? len : GSM0818_UNITDATA_IES_OFFSET - 1;
+		struct msgb *out = msgb_alloc(64, "fuzz");
+		VELK_ASSERT(gsm0818_msg_encode(out, &built) == VELK_TLVP_ERR_INVALID_ARG);
+		built.data = nullptr;
+		built.len = GSM0818_UNITDATA_IES_OFFSET;
+		VELK_ASSERT(gsm0818_msg_encode(out, &built) == VELK_TLVP_ERR_INVALID_ARG);
+		VELK_ASSERT(msgb_length(out) == 0);
+		msgb_free(out);
+	}
+	for (size_t i = 0; i < len && i < 4; i++)
+		VELK_ASSERT(gsm0818_ie_known(buf[i]) ==
+		            (fuzz::kind_num(gsm0818_att_tlvdef()->entry[buf[i]]) != TLV_TYPE_NONE));
 }
 
 } // namespace
@@ -290,15 +630,15 @@ void check_invalid(const uint8_t *src, size_t len)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	fuzz::Reader in(data, size);
-	const bool bssap = in.byte() & 1;
+	const Read &r = reads[in.byte() % (sizeof(reads) / sizeof(reads[0]))];
 	size_t len;
 	const uint8_t *msg = in.rest(&len);
 
-	check(bssap, msg, len);
+	check(r, msg, len);
 	check_invalid(msg, len);
 	if (len <= 64) {
 		for (size_t cut = 0; cut < len; cut++)
-			check(bssap, msg, cut);
+			check(r, msg, cut);
 	}
 	return 0;
 }

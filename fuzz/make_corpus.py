@@ -115,30 +115,66 @@ SHIFT_CASES = [
 ]
 
 
-# Whole BSSMAP messages for the msg target: (name, BSSAP header?, message).
+# The ways the msg target reads a message, picked by its first byte.
+BSSMAP, BSSAP, RSL, BSSGP, BSSGP_STEP = range(5)
+
+# Whole messages for the msg target: (name, way of reading, message). A
+# BSSAP message gets its header (discriminator, length) here.
+TLLI_QOS = "c0000001 000021"
 MSG_CASES = [
-    ("assignment_request", False, "01 0b04010ba125 060100 7c06c0a8640a0fa0 7d029f20 7f0000002a 8a00"),
-    ("handover_request", True, "10 0b03010801 0a0101 12033319a2 05050100010002 05050100010003 040158 4001"),
-    ("clear_command", False, "20 040109"),
-    ("paging", True, "52 0808292624321132 54f6 090412345678 1a03050001 2400"),
-    ("cipher_mode_command", False, "53 0a09020102030405060708 2301"),
-    ("reset", True, "30 040120 8101"),
-    ("complete_layer3", False,
+    ("assignment_request", BSSMAP, "01 0b04010ba125 060100 7c06c0a8640a0fa0 7d029f20 7f0000002a 8a00"),
+    ("handover_request", BSSAP, "10 0b03010801 0a0101 12033319a2 05050100010002 05050100010003 040158 4001"),
+    ("clear_command", BSSMAP, "20 040109"),
+    ("paging", BSSAP, "52 0808292624321132 54f6 090412345678 1a03050001 2400"),
+    ("cipher_mode_command", BSSMAP, "53 0a09020102030405060708 2301"),
+    ("reset", BSSAP, "30 040120 8101"),
+    ("complete_layer3", BSSMAP,
      "57 05080000f11000010002 170f05087000f110000157 05f412345678 7d029f20"),
-    ("lcls_connect_control", True, "74 8a00 8b01"),
-    ("connectionless_information", False, "3a 4a020102 4a020304 4900030a0b0c"),
-    ("reroute_command", True, "78 1703050870 8601 17020304"),
-    ("unexpected_and_missing", False, "22 1501 1b 1502"),
-    ("unknown_type", False, "ff 040109"),
-    ("undefined_tag", False, "20 040109 0200"),
+    ("lcls_connect_control", BSSAP, "74 8a00 8b01"),
+    ("connectionless_information", BSSMAP, "3a 4a020102 4a020304 4900030a0b0c"),
+    ("reroute_command", BSSAP, "78 1703050870 8601 17020304"),
+    ("unexpected_and_missing", BSSMAP, "22 1501 1b 1502"),
+    ("unknown_type", BSSMAP, "ff 040109"),
+    ("undefined_tag", BSSMAP, "20 040109 0200"),
+]
+MSG_CASES += [(name, RSL, h) for name, h in [
+    ("rsl_channel_activation",
+     "08 21 010a 0300 06040001080107 0100 0400 0d05 1802 3602 20a0"),
+    ("rsl_data_indication", "02 02 0141 0200 0b000305 0812"),
+    ("rsl_data_request_long_l3", "02 01 0141 0200 0b012c" + value(300).hex()),
+    ("rsl_establish_indication_t_bit", "03 06 0141 0200"),
+    ("rsl_paging_command", "0c 15 0190 0e05 0c05f412345678 2801"),
+    ("rsl_channel_activation_ack_fixed", "08 22 010a 081234"),
+    ("rsl_sms_broadcast_request", "0c 17 0190 24" + value(23).hex()),
+    ("rsl_sacch_filling", "10 1a 1e05 170010"),
+    ("rsl_type_of_another_group", "02 21 010a 0300 0400"),
+    ("rsl_bad_discriminator", "04 21 010a"),
+    ("rsl_undefined_tag", "08 21 010a 1d00"),
+]]
+MSG_CASES += [(name, BSSGP, h) for name, h in [
+    ("bssgp_dl_unitdata", "00" + TLLI_QOS + "1682 00c8 0e85" + value(5).hex()),
+    ("bssgp_dl_unitdata_long_forms", "00" + TLLI_QOS + "160002 00c8 0e0005" + value(5).hex()),
+    ("bssgp_dl_unitdata_llc_300", "00" + TLLI_QOS + "1682 00c8 0e012c" + value(300).hex()),
+    ("bssgp_ul_unitdata", "01" + TLLI_QOS + "0888" + value(8).hex() + "0e80"),
+    ("bssgp_unitdata_cut_in_qos", "00 c0000001 00"),
+    ("bssgp_bvc_reset", "22 048200 02 078108 0888" + value(8).hex()),
+    ("bssgp_paging_ps", "06 0d88" + value(8).hex() + "0a820000 1b86" + value(6).hex() +
+     "1883000021 2084c0000001"),
+    ("bssgp_flush_ll_bvci_twice", "2a 1f84c0000001 04820001 04820002"),
+    ("bssgp_unknown_type", "03 04820001"),
+    ("bssgp_later_element", "22 04820000 a381ff 078108"),
+]]
+MSG_CASES += [
+    ("bssgp_step_later_element", BSSGP_STEP, "22 04820000 a381ff 078108"),
+    ("bssgp_step_later_element_long", BSSGP_STEP, "22 04820000 a30002abcd 078108"),
 ]
 
 
-def msg_input(bssap, hexmsg):
+def msg_input(way, hexmsg):
     msg = bytes.fromhex(hexmsg.replace(" ", ""))
-    if bssap:
+    if way == BSSAP:
         msg = bytes([0, len(msg)]) + msg
-    return bytes([1 if bssap else 0]) + msg
+    return bytes([way]) + msg
 
 
 def write(target, cases):
