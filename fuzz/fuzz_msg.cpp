@@ -620,9 +620,10 @@ void check_invalid(const uint8_t *src, size_t len)
 		VELK_ASSERT(msgb_length(out) == 0);
 		msgb_free(out);
 	}
-	for (size_t i = 0; i < len && i < 4; i++)
-		VELK_ASSERT(gsm0818_ie_known(buf[i]) ==
-		            (fuzz::kind_num(gsm0818_att_tlvdef()->entry[buf[i]]) != TLV_TYPE_NONE));
+	// Known elements are the ones the table defines.
+	for (unsigned t = 0; t < 256; t++)
+		VELK_ASSERT(gsm0818_ie_known(static_cast<uint8_t>(t)) ==
+		            (fuzz::kind_num(gsm0818_att_tlvdef()->entry[t]) != TLV_TYPE_NONE));
 }
 
 } // namespace
