@@ -2,6 +2,7 @@
 // tlv_msg_encode_run: a message's elements in the order of its definition,
 // measured first, then written in one go.
 
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -49,26 +50,18 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 		}
 		if (!val)
 			continue;
-		const int n = tlv_encoded_len(def, tag, len);
+		const int n = velk::plan_element(&plan->el[plan->count], *def, tag, len, val);
 		if (n < 0)
 			return n;
-		plan->el[plan->count].tag = tag;
-		plan->el[plan->count].len = len;
-		plan->el[plan->count].val = val;
 		plan->count++;
 		plan->total += static_cast<size_t>(n);
 	}
 
 	// Whatever the definition does not take would be dropped silently.
-	// Most slots are empty, so eight are tested at a time, the test
-	// written out: slot by slot, this scan was most of the time of a
-	// BSSMAP encode (g++ 12.2 -O2, msg_encode/bssmap of bench/: 339 ns a
-	// message slot by slot, 191 ns with the eight-slot test, against 88 ns
-	// for its floor).
+	// Most slots are empty, so eight are tested at a time.
 	for (unsigned base = 0; base < 256; base += 8) {
 		const tlv_p_entry *s = &m->ies.lv[base];
-		const auto v = [s](unsigned k) { return reinterpret_cast<uintptr_t>(s[k].val); };
-		if ((((v(0) | v(1)) | (v(2) | v(3))) | ((v(4) | v(5)) | (v(6) | v(7)))) == 0)
+		if (!velk::any_of_eight(s))
 			continue;
 		for (unsigned k = 0; k < 8; k++) {
 			if (s[k].val && !listed[base + k])
@@ -82,11 +75,13 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 	return 0;
 }
 
-void velk::msg_write_run(struct msgb *msg, const tlv_def *def, const msg_plan &plan)
+uint8_t *velk::msg_write_run(uint8_t *out, const msg_plan &plan)
 {
-	// Each element fits: the room for all of them was checked.
+	[[maybe_unused]] const uint8_t *const start = out;
 	for (unsigned i = 0; i < plan.count; i++)
-		tlv_encode_one(msg, def, plan.el[i].tag, plan.el[i].len, plan.el[i].val);
+		out += velk::put_element(out, plan.el[i]);
+	assert(static_cast<size_t>(out - start) == plan.total);
+	return out;
 }
 
 int velk::msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_def *mdef,
@@ -100,11 +95,12 @@ int velk::msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_
 	// At most 255 elements of at most 65538 bytes each, and a header of a
 	// few bytes: an int holds it.
 	const size_t total = hdr_len + plan.total;
-	if (total > msgb_tailroom(msg))
+	uint8_t *out = msgb_put(msg, total);
+	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
 	if (hdr_len)
-		std::memcpy(msgb_put(msg, hdr_len), hdr, hdr_len);
-	velk::msg_write_run(msg, def, plan);
+		std::memcpy(out, hdr, hdr_len);
+	velk::msg_write_run(out + hdr_len, plan);
 	return static_cast<int>(total);
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/encode_internal.h"
 #include "codec/msg.h"
 #include "codec/tlv.h"
 
@@ -82,11 +83,7 @@ int msg_parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const msg
 struct msg_plan {
 	unsigned count;
 	size_t total; /* bytes of the whole run, at most 255 * 65538 */
-	struct {
-		uint8_t tag;
-		uint16_t len;
-		const uint8_t *val;
-	} el[255];
+	enc_el el[255];
 };
 
 /*
@@ -98,9 +95,10 @@ struct msg_plan {
  */
 int msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *mdef, const tlv_msg *m);
 
-/* msg_write_run - append the PLAN->TOTAL bytes of PLAN to MSG, which has
- * room for them (the caller has checked). */
-void msg_write_run(struct msgb *msg, const tlv_def *def, const msg_plan &plan);
+/* msg_write_run - write the PLAN.TOTAL bytes of PLAN at OUT, which has room
+ * for them (the caller has taken them from its buffer). Returns OUT +
+ * PLAN.TOTAL. */
+uint8_t *msg_write_run(uint8_t *out, const msg_plan &plan);
 
 /* msg_encode_framed - append the HDR_LEN bytes at HDR (a protocol's message
  * header), then the elements of M in the order of MDEF as

@@ -43,17 +43,15 @@ int encode(struct msgb *msg, const tlv_msg *m, bool bssap)
 	if (bssap && body > 0xff)
 		return VELK_TLVP_ERR_UNENCODABLE;
 	const size_t total = body + (bssap ? 2 : 0);
-	if (total > msgb_tailroom(msg))
+	uint8_t *out = msgb_put(msg, total);
+	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
 	if (bssap) {
-		uint8_t *out = msgb_put(msg, 3);
-		out[0] = bssap_discr_bssmap;
-		out[1] = static_cast<uint8_t>(body);
-		out[2] = m->type;
-	} else {
-		msgb_put(msg, 1)[0] = m->type;
+		*out++ = bssap_discr_bssmap;
+		*out++ = static_cast<uint8_t>(body);
 	}
-	velk::msg_write_run(msg, def, plan);
+	*out++ = m->type;
+	velk::msg_write_run(out, plan);
 	// At most 3 + 255 * 65538 bytes.
 	return static_cast<int>(total);
 }

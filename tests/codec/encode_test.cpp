@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/msg.h"
 #include "codec/tlv.h"
 #include "codec_test_util.h"
 #include "core/msgb.h"
@@ -392,7 +393,8 @@ TEST(Encode, ResultTooLargeForAnInt)
 // that byte an entry of its own of another kind, the parser reads the byte
 // as that element, so the encoders refuse the value as unencodable; where
 // the byte has no entry of its own (none, SINGLE_TV, a kind out of range)
-// it reads back as written. Tag 9, value 5: the byte 0x95.
+// it reads back as written. Tag 9, value 5: the byte 0x95. The message
+// encoder, given a definition that lists the tag, answers the same.
 TEST(Encode, SingleTvByteThatReadsAsAnotherElement)
 {
 	constexpr int U = VELK_TLVP_ERR_UNENCODABLE;
@@ -421,15 +423,21 @@ TEST(Encode, SingleTvByteThatReadsAsAnotherElement)
 		tlv_decoded tp{};
 		tp.lv[tag] = {1, &val};
 
-		msgb_ptr one = buffer(4), all = buffer(4), ord = buffer(4);
+		const tlv_msg_ie ies[] = {{tag, TLV_PRES_M}};
+		const tlv_msg_def mdef{0x01, "test", ies, 1};
+		tlv_msg msg{};
+		msg.ies = tp;
+
+		msgb_ptr one = buffer(4), all = buffer(4), ord = buffer(4), run = buffer(4);
 		EXPECT_EQ(tlv_encode_one(one.get(), &def, tag, 1, &val), c.rc);
 		EXPECT_EQ(tlv_encode(all.get(), &def, &tp), c.rc);
 		EXPECT_EQ(tlv_encode_ordered(ord.get(), &def, &tp, &tag, 1), c.rc);
+		EXPECT_EQ(tlv_msg_encode_run(run.get(), &def, &mdef, &msg), c.rc);
 		if (c.rc < 0) {
-			for (const msgb_ptr *m : {&one, &all, &ord})
+			for (const msgb_ptr *m : {&one, &all, &ord, &run})
 				EXPECT_EQ(msgb_length(m->get()), 1u);
 		} else {
-			for (const msgb_ptr *m : {&one, &all, &ord})
+			for (const msgb_ptr *m : {&one, &all, &ord, &run})
 				EXPECT_EQ(appended(m->get()), bytes{0x95});
 			tlv_decoded dec;
 			ASSERT_EQ(tlv_parse(&dec, &def, msgb_data(one.get()) + 1, 1, 0, 0), 1);
