@@ -48,59 +48,58 @@ inline int plan_element(enc_el *el, const tlv_def &def, uint8_t tag, size_t len,
 {
 	const tlv_def_entry &e = def.entry[tag];
 	const unsigned k = kind_of(e);
-	el->val = val;
-	el->len = static_cast<uint16_t>(len);
-	el->head = tag;
-	el->hlen = 1;
+	// The element is stored whole once its header is known.
+	const auto plan = [el, val, len](uint32_t head, unsigned hlen, size_t vlen) {
+		*el = enc_el{val, head, static_cast<uint16_t>(vlen), static_cast<uint8_t>(hlen)};
+		return static_cast<int>(hlen + len);
+	};
 	// The common kind first, then the rest by a switch.
 	if (k == TLV_TYPE_TLV) [[likely]] {
 		if (len > 0xff)
 			return VELK_TLVP_ERR_UNENCODABLE;
-		el->head |= static_cast<uint32_t>(len) << 8;
-		el->hlen = 2;
-		return static_cast<int>(2 + len);
+		return plan(tag | static_cast<uint32_t>(len) << 8, 2, len);
 	}
 	switch (k) {
 	case TLV_TYPE_T:
-		return len == 0 ? 1 : VELK_TLVP_ERR_UNENCODABLE;
+		return len == 0 ? plan(tag, 1, 0) : VELK_TLVP_ERR_UNENCODABLE;
 	case TLV_TYPE_TV:
-		return len == 1 ? 2 : VELK_TLVP_ERR_UNENCODABLE;
+		return len == 1 ? plan(tag, 1, 1) : VELK_TLVP_ERR_UNENCODABLE;
 	case TLV_TYPE_FIXED:
-		return len == e.fixed_len ? static_cast<int>(1 + len) : VELK_TLVP_ERR_UNENCODABLE;
+		return len == e.fixed_len ? plan(tag, 1, len) : VELK_TLVP_ERR_UNENCODABLE;
 	case TLV_TYPE_TL16V:
 		if (len > 0xffff)
 			return VELK_TLVP_ERR_UNENCODABLE;
-		el->head |= static_cast<uint32_t>(len >> 8) << 8 | static_cast<uint32_t>(len & 0xff)
-		                                                           << 16;
-		el->hlen = 3;
-		return static_cast<int>(3 + len);
+		return plan(tag | static_cast<uint32_t>(len >> 8) << 8 |
+		                    static_cast<uint32_t>(len & 0xff) << 16,
+		            3, len);
 	case TLV_TYPE_TvLV:
 	case TLV_TYPE_vTvLV_GAN:
-		if (len <= 0x7f) {
-			const uint32_t b1 = k == TLV_TYPE_TvLV ? 0x80 | len : len;
-			el->head |= b1 << 8;
-			el->hlen = 2;
-			return static_cast<int>(2 + len);
-		}
+		if (len <= 0x7f)
+			return plan(
+				tag | static_cast<uint32_t>(k == TLV_TYPE_TvLV ? 0x80 | len : len)
+						<< 8,
+				2, len);
 		if (len > 0x7fff)
 			return VELK_TLVP_ERR_UNENCODABLE;
 		// Two-byte form: bit 7 of the high byte clear for TvLV, set for
 		// vTvLV_GAN.
-		el->head |= static_cast<uint32_t>((k == TLV_TYPE_TvLV ? 0 : 0x80) | len >> 8) << 8 |
-		            static_cast<uint32_t>(len & 0xff) << 16;
-		el->hlen = 3;
-		return static_cast<int>(3 + len);
-	case TLV_TYPE_SINGLE_TV:
+		return plan(
+			tag |
+				static_cast<uint32_t>((k == TLV_TYPE_TvLV ? 0 : 0x80) | len >> 8)
+					<< 8 |
+				static_cast<uint32_t>(len & 0xff) << 16,
+			3, len);
+	case TLV_TYPE_SINGLE_TV: {
 		if (tag > 0x0f || len != 1)
 			return VELK_TLVP_ERR_UNENCODABLE;
-		if (val) {
-			const auto b = static_cast<uint8_t>(tag << 4 | (val[0] & 0x0f));
-			if (!reads_as_single_tv(def, b))
-				return VELK_TLVP_ERR_UNENCODABLE;
-			el->head = b;
-		}
-		el->len = 0;
+		// The value lives in the header byte; without a value it is
+		// only measured.
+		const auto b = static_cast<uint8_t>(tag << 4 | (val ? val[0] & 0x0f : 0));
+		if (val && !reads_as_single_tv(def, b))
+			return VELK_TLVP_ERR_UNENCODABLE;
+		plan(b, 1, 0);
 		return 1;
+	}
 	default:
 		return VELK_TLVP_ERR_UNENCODABLE;
 	}
