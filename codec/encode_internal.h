@@ -4,6 +4,16 @@
  * measures an element and works out its header; put_element writes it. The
  * encoders plan every element first, check the room once, and only then
  * write, so that an error appends nothing.
+ *
+ * The plan holds each element's header, so that nothing is looked up or
+ * measured twice, and the message encoder writes into one msgb_put instead
+ * of a tlv_encode_one per element. Measured against the encoders that
+ * measured first and worked the header out again when writing (bench/,
+ * BSSMAP set, minimum times, RelWithDebInfo): the message encoder 183 to
+ * 128 ns with g++ 12.2, 185 to 139 ns with clang 14.0; tlv_encode_ordered
+ * 13% (g++) and 23% (clang) faster; tlv_encode 9% faster with g++, 11%
+ * slower with clang. On one message encoded again and again (26 bytes,
+ * ASSIGNMENT REQUEST) the old encoders were 3% to 20% faster.
  */
 #ifndef VELK_CODEC_ENCODE_INTERNAL_H
 #define VELK_CODEC_ENCODE_INTERNAL_H
