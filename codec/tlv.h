@@ -190,12 +190,13 @@ VELK_EXPORT const char *velk_tlvp_strerror(int rc);
 #define T16LV_GROSS_LEN(x) ((x) + 3)
 
 /* TVLV_GROSS_LEN - gross length of a TvLV element: x + 2 in the one-byte form
- * (x up to 127), x + 3 in the two-byte form; 65538 at most, so the result is
- * 32 bits wide. (A TvLV element carries at most 32767 value bytes, see
- * tvlv_put; larger x are counted all the same.) */
-static inline uint32_t TVLV_GROSS_LEN(uint16_t x)
+ * (x up to 127), x + 3 in the two-byte form. Argument and result are unsigned
+ * 16-bit, as the lengths callers compare it with: the result is exact for
+ * every x up to 65532, which covers every length a TvLV element can carry
+ * (32767 at most, see tvlv_put); for 65533 to 65535 it wraps to 0 to 2. */
+static inline uint16_t TVLV_GROSS_LEN(uint16_t x)
 {
-	return x > 127 ? (uint32_t)x + 3 : (uint32_t)x + 2;
+	return (uint16_t)(x > 127 ? x + 3 : x + 2);
 }
 
 /* ------------------------------------------------------------------------

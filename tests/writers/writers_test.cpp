@@ -176,11 +176,12 @@ TEST(GrossLength, Rules)
 	EXPECT_EQ(TVLV_GROSS_LEN(128), 131);
 	EXPECT_EQ(TVLV_GROSS_LEN(256), 259);
 	EXPECT_EQ(TVLV_GROSS_LEN(32767), 32770);
-	// Lengths no TvLV element carries still count in full, without a
-	// 16-bit wrap.
+	// The result is 16-bit, as the header says: exact up to 65532, then
+	// wrapping, for lengths no TvLV element carries.
+	static_assert(sizeof(TVLV_GROSS_LEN(0)) == 2, "16-bit result");
 	EXPECT_EQ(TVLV_GROSS_LEN(65532), 65535u);
-	EXPECT_EQ(TVLV_GROSS_LEN(65533), 65536u);
-	EXPECT_EQ(TVLV_GROSS_LEN(65535), 65538u);
+	EXPECT_EQ(TVLV_GROSS_LEN(65533), 0u);
+	EXPECT_EQ(TVLV_GROSS_LEN(65535), 2u);
 }
 
 } // namespace
