@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The wire-order cursor: tlv_cursor_init, tlv_next, tlv_kind_name.
+// The wire-order cursor: tlv_cursor_init_call and tlv_next_call (the calls
+// behind the inline tlv_cursor_init and tlv_next of codec/tlv.h),
+// tlv_kind_name.
 
 #include <cstdint>
 
@@ -27,26 +29,19 @@ int velk::cursor_lead(tlv_cursor *cur, tlv_element *el)
 	return 1;
 }
 
-extern "C" int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *def,
-                               const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
-                               uint8_t lead_lv_tag2)
+// The calls behind the inline functions of the header, for callers that
+// cannot take those: the set-up is the inline one itself.
+extern "C" int tlv_cursor_init_call(struct tlv_cursor *cur, const struct tlv_def *def,
+                                    const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
+                                    uint8_t lead_lv_tag2)
 {
-	if (!cur)
-		return VELK_TLVP_ERR_INVALID_ARG;
-	const bool bad = !def || (!buf && buf_len);
-	cur->def = def;
-	cur->buf = bad ? nullptr : buf;
-	cur->len = bad ? 0 : buf_len;
-	cur->pos = 0;
-	// As for tlv_parse: the second lead tag counts only behind a first.
-	cur->lead[0] = bad ? 0 : lead_lv_tag;
-	cur->lead[1] = bad || !lead_lv_tag ? 0 : lead_lv_tag2;
-	cur->lead_pos = 0;
-	cur->unknown_as = TLV_TYPE_NONE;
-	return bad ? VELK_TLVP_ERR_INVALID_ARG : 0;
+	return tlv_cursor_init(cur, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
 }
 
-extern "C" int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
+// The whole step: what the inline tlv_next hands over, and every step for a
+// caller without it. Changes only the cursor's POS and LEAD_POS, which the
+// inline tlv_next relies on.
+extern "C" int tlv_next_call(struct tlv_cursor *cur, struct tlv_element *el)
 {
 	if (!cur || !el)
 		return VELK_TLVP_ERR_INVALID_ARG;

@@ -37,7 +37,9 @@
  *                              TL16V_GROSS_LEN, T16LV_GROSS_LEN, TVLV_GROSS_LEN
  *   Parser                     tlv_parse, tlv_parse2
  *   Wire-order cursor          struct tlv_cursor, struct tlv_element,
- *                              tlv_cursor_init, tlv_next, tlv_kind_name
+ *                              tlv_cursor_init, tlv_next (inline),
+ *                              tlv_cursor_init_call, tlv_next_call,
+ *                              tlv_kind_name
  *   Encoders (checked)         tlv_encode, tlv_encode_ordered, tlv_encode_one,
  *                              tlv_encoded_len
  *   Shift functions            velk_shift_lv, velk_shift_tlv,
@@ -416,12 +418,7 @@ struct tlv_element {
  * outlive the cursor. Returns 0, or VELK_TLVP_ERR_INVALID_ARG when CUR or
  * DEF is null or BUF is null with a non-zero BUF_LEN (CUR, when not null, is
  * then set to an empty run, on which tlv_next returns 0).
- */
-VELK_EXPORT int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *def,
-                                const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
-                                uint8_t lead_lv_tag2);
-
-/*
+ *
  * tlv_next - read the element at the cursor into *EL and move the cursor
  * behind it. Returns 1 when an element was read; 0 at the end of the run
  * (*EL untouched, the cursor stays at the end, and further calls return 0
@@ -435,8 +432,122 @@ VELK_EXPORT int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *de
  * OFFSET, with HDR_LEN and LEN 0 and VAL null; every further call returns
  * the same error. Null CUR or EL gives VELK_TLVP_ERR_INVALID_ARG and
  * changes nothing.
+ *
+ * Both are inline, below. tlv_cursor_init_call and tlv_next_call are the
+ * same two functions as calls into the library, for callers that cannot
+ * take an inline function (other languages, pointers to functions);
+ * tlv_next_call changes only the cursor's POS and LEAD_POS.
  */
-VELK_EXPORT int tlv_next(struct tlv_cursor *cur, struct tlv_element *el);
+VELK_EXPORT int tlv_cursor_init_call(struct tlv_cursor *cur, const struct tlv_def *def,
+                                     const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
+                                     uint8_t lead_lv_tag2);
+VELK_EXPORT int tlv_next_call(struct tlv_cursor *cur, struct tlv_element *el);
+
+static inline int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *def,
+                                  const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
+                                  uint8_t lead_lv_tag2)
+{
+	if (!cur)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const int bad = !def || (!buf && buf_len);
+	cur->def = def;
+	cur->buf = bad ? NULL : buf;
+	cur->len = bad ? 0 : buf_len;
+	cur->pos = 0;
+	/* As for tlv_parse: the second lead tag counts only behind a first. */
+	cur->lead[0] = bad ? 0 : lead_lv_tag;
+	cur->lead[1] = bad || !lead_lv_tag ? 0 : lead_lv_tag2;
+	cur->lead_pos = 0;
+	cur->unknown_as = TLV_TYPE_NONE;
+	return bad ? VELK_TLVP_ERR_INVALID_ARG : 0;
+}
+
+/*
+ * tlv_next reads the common kinds itself, a TLV, TV, FIXED or T element
+ * that fits the run, and the end of the run; every other kind, every fault and
+ * the leading LV elements go to tlv_next_call, with copies of the cursor
+ * and the element. Neither the caller's cursor nor its element is then
+ * handed out, so the compiler keeps the cursor in registers through the
+ * caller's loop and drops the element's fields that the caller never reads;
+ * a call per element stored and reloaded the position on every element and
+ * wrote all seven fields. The kind is read through its bytes: a table may
+ * hold a value outside enum tlv_kind, which C++ must not load as the enum
+ * (the library checks that the enum is as wide as unsigned).
+ *
+ * Measured (RelWithDebInfo, one pinned core, medians of three runs), the
+ * cursor over the 26-byte message: FIGURES.
+ */
+static inline int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
+{
+	if (!cur || !el)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	/* A cursor that failed tlv_cursor_init has an empty run and no table. */
+	if (!cur->def)
+		return 0;
+	if (!(cur->lead_pos == 0 && cur->lead[0]) && !(cur->lead_pos == 1 && cur->lead[1])) {
+		const size_t pos = cur->pos;
+		if (pos >= cur->len)
+			return 0;
+		const size_t left = cur->len - pos;
+		const uint8_t *p = cur->buf + pos;
+		const struct tlv_def_entry *d = &cur->def->entry[p[0]];
+		unsigned kind;
+		size_t hdr = 0, len = 0, size = 0;
+		memcpy(&kind, &d->type, sizeof(kind));
+		if (kind == TLV_TYPE_TLV) {
+			if (left >= 2 && p[1] <= left - 2) {
+				hdr = 2;
+				len = p[1];
+				size = 2 + len;
+			}
+		} else if (kind == TLV_TYPE_TV) {
+			if (left >= 2) {
+				hdr = 1;
+				len = 1;
+				size = 2;
+			}
+		} else if (kind == TLV_TYPE_FIXED) {
+			if (d->fixed_len <= left - 1) {
+				hdr = 1;
+				len = d->fixed_len;
+				size = 1 + len;
+			}
+		} else if (kind == TLV_TYPE_T) {
+			size = 1; /* the value is the tag byte */
+		}
+		if (size) {
+			el->tag = p[0];
+			el->kind = (enum tlv_kind)kind;
+			el->offset = pos;
+			el->hdr_len = (uint8_t)hdr;
+			el->len = (uint16_t)len;
+			el->val = p + hdr;
+			el->unknown = 0;
+			cur->pos = pos + size;
+			return 1;
+		}
+	}
+	{
+		/* Copied field by field, so that the caller's cursor stays a set
+		 * of scalars; UNKNOWN_AS through its bytes (see above). */
+		struct tlv_cursor c;
+		struct tlv_element e;
+		c.def = cur->def;
+		c.buf = cur->buf;
+		c.len = cur->len;
+		c.pos = cur->pos;
+		c.lead[0] = cur->lead[0];
+		c.lead[1] = cur->lead[1];
+		c.lead_pos = cur->lead_pos;
+		memcpy(&c.unknown_as, &cur->unknown_as, sizeof(c.unknown_as));
+		const int rc = tlv_next_call(&c, &e);
+		cur->pos = c.pos;
+		cur->lead_pos = c.lead_pos;
+		if (rc)
+			*el = e;
+		return rc;
+	}
+}
 
 /* tlv_kind_name - a short name of the layout KIND ("TLV", "TV", "FIXED",
  * "T", "TL16V", "TvLV", "SINGLE_TV", "vTvLV_GAN", "LV", "NONE"), "?" for a
