@@ -255,74 +255,90 @@ const std::vector<cursor_row> &rows()
 	return ::testing::AssertionSuccess();
 }
 
+// The inline functions of the header and the calls into the library
+// behind them: both pairs must read every run alike.
+using init_fn = int (*)(tlv_cursor *, const tlv_def *, const uint8_t *, size_t, uint8_t, uint8_t);
+using next_fn = int (*)(tlv_cursor *, tlv_element *);
+struct cursor_api {
+	const char *name;
+	init_fn init;
+	next_fn next;
+};
+const cursor_api apis[] = {{"inline", tlv_cursor_init, tlv_next},
+                           {"call", tlv_cursor_init_call, tlv_next_call}};
+
 TEST(Cursor, ElementsAndFaults)
 {
-	for (const cursor_row &r : rows()) {
-		SCOPED_TRACE(r.label);
-		const tlv_def def = make_def(r);
-		const flush run(r.run);
-		tlv_cursor cur;
-		ASSERT_EQ(tlv_cursor_init(&cur, &def, run.data(), run.len, r.lead1, r.lead2), 0);
-		cur.unknown_as = static_cast<tlv_kind>(r.unknown_as);
-		tlv_element el;
-		for (const want_el &w : r.els) {
-			ASSERT_EQ(tlv_next(&cur, &el), 1) << "element at " << w.offset;
-			EXPECT_EQ(el.tag, w.tag);
-			EXPECT_EQ(el.kind, static_cast<tlv_kind>(w.kind));
-			EXPECT_EQ(el.offset, w.offset);
-			EXPECT_EQ(el.hdr_len, w.hdr);
-			EXPECT_EQ(el.len, w.len);
-			EXPECT_EQ(el.unknown, w.unknown);
-			EXPECT_EQ(el.val, run.data() + w.offset + w.hdr);
-			EXPECT_EQ(cur.pos, w.offset + (w.hdr ? w.hdr + w.len : 1u));
-		}
-		// The end, or the fault: the cursor stays, and says so again.
-		for (int again = 0; again < 2; again++) {
-			memset(&el, 0x5a, sizeof(el));
-			const tlv_element before = el;
-			ASSERT_EQ(tlv_next(&cur, &el), r.rc);
-			if (r.rc == 0) {
-				EXPECT_EQ(0, std::memcmp(&el, &before, sizeof(el)))
-					<< "touched at the end";
-				EXPECT_EQ(cur.pos, run.len);
-				continue;
+	for (const cursor_api &api : apis)
+		for (const cursor_row &r : rows()) {
+			SCOPED_TRACE(std::string(api.name) + ": " + r.label);
+			const tlv_def def = make_def(r);
+			const flush run(r.run);
+			tlv_cursor cur;
+			ASSERT_EQ(api.init(&cur, &def, run.data(), run.len, r.lead1, r.lead2), 0);
+			cur.unknown_as = static_cast<tlv_kind>(r.unknown_as);
+			tlv_element el;
+			for (const want_el &w : r.els) {
+				ASSERT_EQ(api.next(&cur, &el), 1) << "element at " << w.offset;
+				EXPECT_EQ(el.tag, w.tag);
+				EXPECT_EQ(el.kind, static_cast<tlv_kind>(w.kind));
+				EXPECT_EQ(el.offset, w.offset);
+				EXPECT_EQ(el.hdr_len, w.hdr);
+				EXPECT_EQ(el.len, w.len);
+				EXPECT_EQ(el.unknown, w.unknown);
+				EXPECT_EQ(el.val, run.data() + w.offset + w.hdr);
+				EXPECT_EQ(cur.pos, w.offset + (w.hdr ? w.hdr + w.len : 1u));
 			}
-			EXPECT_EQ(el.tag, r.fault.tag);
-			EXPECT_EQ(el.kind, static_cast<tlv_kind>(r.fault.kind));
-			EXPECT_EQ(el.offset, r.fault.offset);
-			EXPECT_EQ(cur.pos, r.fault.offset);
-			EXPECT_EQ(el.hdr_len, 0);
-			EXPECT_EQ(el.len, 0);
-			EXPECT_EQ(el.val, nullptr);
-			EXPECT_EQ(el.unknown, r.fault.unknown);
+			// The end, or the fault: the cursor stays, and says so again.
+			for (int again = 0; again < 2; again++) {
+				memset(&el, 0x5a, sizeof(el));
+				const tlv_element before = el;
+				ASSERT_EQ(api.next(&cur, &el), r.rc);
+				if (r.rc == 0) {
+					EXPECT_EQ(0, std::memcmp(&el, &before, sizeof(el)))
+						<< "touched at the end";
+					EXPECT_EQ(cur.pos, run.len);
+					continue;
+				}
+				EXPECT_EQ(el.tag, r.fault.tag);
+				EXPECT_EQ(el.kind, static_cast<tlv_kind>(r.fault.kind));
+				EXPECT_EQ(el.offset, r.fault.offset);
+				EXPECT_EQ(cur.pos, r.fault.offset);
+				EXPECT_EQ(el.hdr_len, 0);
+				EXPECT_EQ(el.len, 0);
+				EXPECT_EQ(el.val, nullptr);
+				EXPECT_EQ(el.unknown, r.fault.unknown);
+			}
+			// Without unknown_as, the cursor and tlv_parse agree on the run
+			// cut at every length.
+			if (r.unknown_as == TLV_TYPE_NONE) {
+				for (size_t cut = 0; cut <= r.run.size(); cut++)
+					EXPECT_TRUE(agrees(r, def, cut));
+			}
 		}
-		// Without unknown_as, the cursor and tlv_parse agree on the run
-		// cut at every length.
-		if (r.unknown_as == TLV_TYPE_NONE) {
-			for (size_t cut = 0; cut <= r.run.size(); cut++)
-				EXPECT_TRUE(agrees(r, def, cut));
-		}
-	}
 }
 
 TEST(Cursor, BadArguments)
 {
-	const tlv_def def{};
-	const uint8_t b[] = {1, 2};
-	tlv_cursor cur;
-	tlv_element el;
-	EXPECT_EQ(tlv_cursor_init(nullptr, &def, b, 2, 0, 0), VELK_TLVP_ERR_INVALID_ARG);
-	for (int which = 0; which < 2; which++) {
-		memset(&cur, 0x5a, sizeof(cur));
-		const int rc = which ? tlv_cursor_init(&cur, nullptr, b, 2, 0x10, 0)
-		                     : tlv_cursor_init(&cur, &def, nullptr, 2, 0x10, 0);
-		EXPECT_EQ(rc, VELK_TLVP_ERR_INVALID_ARG);
-		EXPECT_EQ(tlv_next(&cur, &el), 0) << "a failed init leaves an empty run";
+	for (const cursor_api &api : apis) {
+		SCOPED_TRACE(api.name);
+		const tlv_def def{};
+		const uint8_t b[] = {1, 2};
+		tlv_cursor cur;
+		tlv_element el;
+		EXPECT_EQ(api.init(nullptr, &def, b, 2, 0, 0), VELK_TLVP_ERR_INVALID_ARG);
+		for (int which = 0; which < 2; which++) {
+			memset(&cur, 0x5a, sizeof(cur));
+			const int rc = which ? api.init(&cur, nullptr, b, 2, 0x10, 0)
+			                     : api.init(&cur, &def, nullptr, 2, 0x10, 0);
+			EXPECT_EQ(rc, VELK_TLVP_ERR_INVALID_ARG);
+			EXPECT_EQ(api.next(&cur, &el), 0) << "a failed init leaves an empty run";
+		}
+		ASSERT_EQ(api.init(&cur, &def, nullptr, 0, 0, 0), 0);
+		EXPECT_EQ(api.next(&cur, &el), 0);
+		EXPECT_EQ(api.next(nullptr, &el), VELK_TLVP_ERR_INVALID_ARG);
+		EXPECT_EQ(api.next(&cur, nullptr), VELK_TLVP_ERR_INVALID_ARG);
 	}
-	ASSERT_EQ(tlv_cursor_init(&cur, &def, nullptr, 0, 0, 0), 0);
-	EXPECT_EQ(tlv_next(&cur, &el), 0);
-	EXPECT_EQ(tlv_next(nullptr, &el), VELK_TLVP_ERR_INVALID_ARG);
-	EXPECT_EQ(tlv_next(&cur, nullptr), VELK_TLVP_ERR_INVALID_ARG);
 }
 
 TEST(Cursor, KindNames)
