@@ -79,9 +79,10 @@ struct tlv_msg_repeat {
  * A parsed message. Everything points into the parsed bytes. IES holds the
  * first occurrence of each tag, as tlv_parse files it; REPEAT the first
  * TLV_MSG_MAX_REPEATS later occurrences in wire order, REPEAT_COUNT counts
- * them all (the entries of REPEAT beyond the count are left as they were). DEF is the type's definition, null for a type the protocol does
- * not define. A message to be encoded is built the same way: zero it, set
- * TYPE, fill the slots of IES (and REPEAT for a doubled element).
+ * them all (the entries of REPEAT beyond the count are left as they were).
+ * DEF is the type's definition, null for a type the protocol does not
+ * define. A message to be encoded is built the same way: zero it, set TYPE,
+ * fill the slots of IES (and REPEAT for a doubled element).
  */
 struct tlv_msg {
 	uint8_t type;
@@ -170,7 +171,8 @@ VELK_EXPORT int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *re
 /*
  * tlv_msg_parse_run - read the message DATA[0 .. LEN) whose header of
  * IES_OFFSET bytes the caller has read, and whose type is TYPE with the
- * definition MDEF (null for an undefined type): empties *M, sets TYPE, DEF,
+ * definition MDEF (null for an undefined type): empties *M (all but the
+ * entries of REPEAT beyond those the run fills), sets TYPE, DEF,
  * DATA, LEN and IES_OFFSET, then reads the element run from IES_OFFSET with
  * the definition table DEF into IES and REPEAT. Returns the number of
  * elements (also in M->IE_COUNT), or the error code of the cursor, with
