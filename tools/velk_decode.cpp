@@ -71,19 +71,23 @@ void read_file(session &s, std::FILE *f, std::string_view name)
 	s.lines(reader, name);
 }
 
-} // namespace
+// What the command line asks for.
+struct command_line {
+	std::vector<std::string> hex_args; // messages given as arguments
+	std::vector<std::string> files;    // -f; "-" is standard input
+	options opt;
+};
 
-int main(int argc, char **argv)
+// Reads the command line into CL. Returns -1 when the run is to go on, or
+// the exit status to leave with at once (--help, --version, a usage error,
+// the message printed).
+int parse_command_line(int argc, char **argv, command_line &cl)
 {
 	CLI::App app("velk-decode: decode GSM signalling messages given in hex", "velk-decode");
 	app.footer(footer);
 
-	std::vector<std::string> hex_args;
-	std::vector<std::string> files;
 	std::string proto_name = protocols()[0].name;
 	bool ies = false;
-	bool json = false;
-	bool full = false;
 	bool version = false;
 
 	std::vector<std::string> proto_names;
@@ -94,8 +98,8 @@ int main(int argc, char **argv)
 	}
 	proto_help += "; default " + proto_name;
 
-	app.add_option("hex", hex_args, "messages in hex, one per argument");
-	app.add_option("-f,--file", files,
+	app.add_option("hex", cl.hex_args, "messages in hex, one per argument");
+	app.add_option("-f,--file", cl.files,
 	               "read messages from FILE, one per line; - for standard input")
 		->type_name("FILE")
 		->allow_extra_args(false);
@@ -109,8 +113,8 @@ int main(int argc, char **argv)
 			app.add_flag(std::string("--") + p.header->option,
 			             header_flags[p.header->option], p.header->help);
 	app.add_flag("--ies", ies, "each line is a bare run of elements, without a message type");
-	app.add_flag("--json", json, "JSON Lines: one JSON object per message");
-	app.add_flag("--full", full,
+	app.add_flag("--json", cl.opt.json, "JSON Lines: one JSON object per message");
+	app.add_flag("--full", cl.opt.full,
 	             "show long values in full (the listing cuts them at 16 bytes)");
 	app.add_flag("--version", version, "print the version of the velk library and exit");
 
@@ -128,10 +132,7 @@ int main(int argc, char **argv)
 		return exit_ok;
 	}
 
-	options opt;
-	opt.proto = find_protocol(proto_name);
-	opt.json = json;
-	opt.full = full;
+	cl.opt.proto = find_protocol(proto_name);
 	std::string header_opt;
 	for (const auto &[name, set] : header_flags) {
 		if (!set)
@@ -144,17 +145,25 @@ int main(int argc, char **argv)
 		header_opt = name;
 	}
 	if (!header_opt.empty()) {
-		if (!opt.proto->header || header_opt != opt.proto->header->option) {
+		if (!cl.opt.proto->header || header_opt != cl.opt.proto->header->option) {
 			std::fprintf(stderr, "velk-decode: --%s does not apply to --proto %s\n",
-			             header_opt.c_str(), opt.proto->name);
+			             header_opt.c_str(), cl.opt.proto->name);
 			return exit_input;
 		}
-		opt.form = input_form::header;
+		cl.opt.form = input_form::header;
 	} else if (ies) {
-		opt.form = input_form::ies;
+		cl.opt.form = input_form::ies;
 	}
+	if (cl.hex_args.empty() && cl.files.empty())
+		cl.files.push_back("-");
+	return -1;
+}
 
-	session s(opt);
+// Decodes what CL names, arguments first, then the files in their order,
+// onto standard output and standard error. Returns the exit status.
+int run(const command_line &cl)
+{
+	session s(cl.opt);
 	s.set_sink([](std::string_view out, std::string_view err) {
 		write_all(stdout, out);
 		if (!err.empty()) {
@@ -163,11 +172,9 @@ int main(int argc, char **argv)
 		}
 	});
 
-	for (size_t i = 0; i < hex_args.size(); i++)
-		s.line({"", i + 1, true}, hex_args[i]);
-	if (hex_args.empty() && files.empty())
-		files.push_back("-");
-	for (const std::string &name : files) {
+	for (size_t i = 0; i < cl.hex_args.size(); i++)
+		s.line({"", i + 1, true}, cl.hex_args[i]);
+	for (const std::string &name : cl.files) {
 		if (name == "-") {
 			read_file(s, stdin, "stdin");
 			continue;
@@ -187,4 +194,15 @@ int main(int argc, char **argv)
 		return exit_input;
 	}
 	return s.status();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	command_line cl;
+	const int early = parse_command_line(argc, argv, cl);
+	if (early >= 0)
+		return early;
+	return run(cl);
 }
