@@ -107,6 +107,14 @@ row check_fails 1 '' $'20\n'"$clear"$'\n'
 out_has check_fails 'check: FAIL, mandatory element missing'
 row parse_fails 1 '' $'20 04 05 09\n'
 out_has parse_fails 'error at offset 1 (tag 0x04, Cause)'
+# More unexpected elements than the report keeps (40 Response Requests
+# after the Cause): the listing names the kept ones and counts the rest,
+# the JSON lists the kept ones beside the full count.
+many="$clear $(printf '1b %.0s' $(seq 40))"
+row report_cap 1 '' '' "$many"
+out_has report_cap 'Response Request (0x1b) at offset 35, and 8 more'
+row report_cap_json 1 '' '' --json "$many"
+out_has report_cap_json '{"iei":27,"name":"Response Request","offset":35}],"unexpected_count":40}'
 # Blank lines and comments only: nothing decoded, nothing wrong.
 row nothing 0 '' $'\n   \n# only a comment\n'
 

@@ -120,10 +120,7 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 
 	tlv_msg_check(&m, &out.report);
 	out.checked = true;
-	const unsigned shown = out.report.unexpected_count < TLV_MSG_REPORT_MAX
-	                               ? out.report.unexpected_count
-	                               : TLV_MSG_REPORT_MAX;
-	for (unsigned i = 0; i < shown; i++)
+	for (unsigned i = 0; i < listed(out.report.unexpected_count); i++)
 		for (element &e : out.elements)
 			if (e.offset == out.report.unexpected[i].offset)
 				e.unexpected = true;

@@ -63,6 +63,13 @@ struct decoded {
 	const char *err_name() const;
 };
 
+// The entries a report list holds for COUNT elements found: the report
+// counts every one, but keeps at most TLV_MSG_REPORT_MAX of them.
+constexpr unsigned listed(unsigned count)
+{
+	return count < TLV_MSG_REPORT_MAX ? count : TLV_MSG_REPORT_MAX;
+}
+
 // decode - read DATA[0 .. LEN) as FORM of protocol P into OUT, reusing its
 // storage. P must have a header form when FORM is input_form::header. M is
 // scratch space (a parsed message is large; the caller keeps one). The

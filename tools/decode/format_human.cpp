@@ -183,8 +183,7 @@ void check_lines(const decoded &d, std::string &out)
 	add(out, "  check: FAIL, %s\n", why);
 	if (r.missing_count) {
 		out += "    missing:";
-		const unsigned n =
-			r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
+		const unsigned n = listed(r.missing_count);
 		for (unsigned i = 0; i < n; i++)
 			add(out, "%s %s (0x%02x)", i ? "," : "", d.proto->ie_name(r.missing[i]),
 			    r.missing[i]);
@@ -194,8 +193,7 @@ void check_lines(const decoded &d, std::string &out)
 	}
 	if (r.unexpected_count) {
 		out += "    unexpected:";
-		const unsigned n = r.unexpected_count < TLV_MSG_REPORT_MAX ? r.unexpected_count
-		                                                           : TLV_MSG_REPORT_MAX;
+		const unsigned n = listed(r.unexpected_count);
 		for (unsigned i = 0; i < n; i++)
 			add(out, "%s %s (0x%02x) at offset %zu", i ? "," : "",
 			    d.proto->ie_name(r.unexpected[i].iei), r.unexpected[i].iei,

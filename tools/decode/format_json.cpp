@@ -47,18 +47,14 @@ json check_object(const decoded &d)
 {
 	const tlv_msg_report &r = d.report;
 	json missing = json::array();
-	const unsigned nm =
-		r.missing_count < TLV_MSG_REPORT_MAX ? r.missing_count : TLV_MSG_REPORT_MAX;
-	for (unsigned i = 0; i < nm; i++) {
+	for (unsigned i = 0; i < listed(r.missing_count); i++) {
 		json m = object(2);
 		put(m, "iei", r.missing[i]);
 		put(m, "name", d.proto->ie_name(r.missing[i]));
 		missing.push_back(std::move(m));
 	}
 	json unexpected = json::array();
-	const unsigned nu =
-		r.unexpected_count < TLV_MSG_REPORT_MAX ? r.unexpected_count : TLV_MSG_REPORT_MAX;
-	for (unsigned i = 0; i < nu; i++) {
+	for (unsigned i = 0; i < listed(r.unexpected_count); i++) {
 		json u = object(3);
 		put(u, "iei", r.unexpected[i].iei);
 		put(u, "name", d.proto->ie_name(r.unexpected[i].iei));
