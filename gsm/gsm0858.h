@@ -53,13 +53,15 @@ enum gsm0858_msg_type {
 #undef GSM0858_MSG
 };
 
-/* The message discriminators of the message groups, T bit clear. */
+/* The message discriminators of the message groups as the header octet
+ * carries them: the group's seven-bit code shifted left by one (location
+ * services, group code 0x16, is the octet 0x2c), T bit clear. */
 enum gsm0858_mdisc {
 	GSM0858_MDISC_RLL = 0x02,   /* radio link layer management */
 	GSM0858_MDISC_DCHAN = 0x08, /* dedicated channel management */
 	GSM0858_MDISC_CCHAN = 0x0c, /* common channel management */
 	GSM0858_MDISC_TRX = 0x10,   /* TRX management */
-	GSM0858_MDISC_LOC = 0x16,   /* location services */
+	GSM0858_MDISC_LOC = 0x2c,   /* location services (group code 0x16) */
 };
 
 /* The T bit of the discriminator: the BTS passes the message transparently. */

@@ -181,6 +181,25 @@ constexpr peer_difference differences[] = {
 	{0x60, 0x7b, D::LEAVE_OUT,
          "PERFORM-LOCATION-REQUEST: Requested GANSS Assistance Data (0x7b) left out: the peer "
          "rejected every value tried (its contents are decoded by a positioning protocol decoder)"},
+	{0x01, 0x98, D::PEER_ONLY,
+         "UL-UNITDATA: the peer reads 0x98 as Coverage Class (0x94 in the element table): its "
+         "identifiers from 0x94 on are four above the standard's"},
+	{0x01, 0x9a, D::PEER_ONLY,
+         "UL-UNITDATA: the peer reads 0x9a as Exception Report Flag (0x96 in the element table)"},
+	{0x06, 0x98, D::PEER_ONLY,
+         "PAGING-PS: the peer reads 0x98 as Coverage Class (0x94 in the element table)"},
+	{0x06, 0x99, D::PEER_ONLY,
+         "PAGING-PS: the peer reads 0x99 as Paging Attempt Information (0x95 in the element "
+         "table)"},
+	{0x2d, 0x3b, D::PEER_ONLY,
+         "FLOW-CONTROL-PFC: the peer takes Feature Bitmap (0x3b) behind Tag, where the standard "
+         "has the bucket elements"},
+	{0x60, 0x13, D::PEER_ONLY,
+         "PERFORM-LOCATION-REQUEST: the peer takes MS Radio Access Capability (0x13), which the "
+         "standard's table the definition was checked against does not list"},
+	{0x60, 0x92, D::PEER_ONLY,
+         "PERFORM-LOCATION-REQUEST: the peer takes eDRX Parameters (0x92), which the standard's "
+         "table the definition was checked against does not list"},
 };
 
 constexpr peer_allowance allowances[] = {

@@ -43,6 +43,14 @@ PROTOCOLS = {
         # gsm_a.common.elem_id for the elements of the dissector's other parts
         "tag": lambda name: name.endswith(".elem_id"),
         "len": ("gsm_a.len",),
+        # behind the BSSAP header too: the BSSMAP discriminator and the
+        # length of the rest
+        "frame": {
+            "dissector": "bssap",
+            "disc": "bssap.pdu_type",
+            "max": 255,
+            "prefix": lambda body: bytes([0x00, len(body)]),
+        },
     },
     "rsl": {
         "dissector": "gsm_abis_rsl",
@@ -50,6 +58,8 @@ PROTOCOLS = {
         "type": "gsm_abis_rsl.msg_type",
         "tag": lambda name: name == "gsm_abis_rsl.ie_id",
         "len": ("gsm_abis_rsl.ie_length",),
+        # the message group: tshark names every group of the standard
+        "disc": "gsm_abis_rsl.msg_dsc",
     },
     "bssgp": {
         "dissector": "bssgp",
@@ -85,6 +95,8 @@ def read_generated(text):
             cur["name"] = rest
         elif word == "hex":
             cur["hex"] = rest
+        elif word == "probe":
+            cur["probe"] = int(rest, 16)
         elif word == "el":
             tag, ofs, vofs, vlen = rest.split()
             cur["els"].append((int(tag, 16), int(ofs), int(vofs), int(vlen)))
@@ -117,8 +129,17 @@ def run_tshark(cfg, msgs, tmp):
     # A home of its own, so that no preferences of the user's reach tshark.
     env = dict(os.environ, HOME=tmp, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
     uat = 'uat:user_dlts:"User 0 (DLT=%d)","%s","0","","0",""' % (USER_DLT, cfg["dissector"])
-    out = run(["tshark", "-n", "-o", uat, "-r", pcap, "-T", "pdml"], env=env)
-    return ET.fromstring(out).findall("packet")
+    pdml = os.path.join(tmp, "messages.pdml")
+    with open(pdml, "wb") as f:
+        p = subprocess.run(["tshark", "-n", "-o", uat, "-r", pcap, "-T", "pdml"], env=env,
+                           stdout=f, stderr=subprocess.PIPE)
+    if p.returncode != 0:
+        sys.stderr.write(p.stderr.decode(errors="replace"))
+        raise SystemExit("peer_compare: tshark failed (exit status %d)" % p.returncode)
+    # One packet at a time: the probes make the PDML large.
+    for _, node in ET.iterparse(pdml):
+        if node.tag == "packet":
+            yield node
 
 
 def peer_elements(cfg, pkt, unsized):
@@ -200,41 +221,101 @@ def peer_type_name(cfg, pkt):
     return None
 
 
+def disc_fault(cfg, pkt):
+    """The discriminator of the message as tshark shows it, when tshark
+    does not know it (None when it does, or the protocol has none)."""
+    field = cfg.get("disc")
+    if not field:
+        return None
+    for f in pkt.iter("field"):
+        if f.get("name") == field:
+            text = f.get("showname", "")
+            return text if "Unknown" in text or "Reserved" in text else None
+    return "no discriminator"
+
+
+def differences(cfg, m, pkt, unsized, allow, shift=0):
+    """What sets tshark's reading of the message M (its elements SHIFT bytes
+    further on) apart from the library's."""
+    els, experts = peer_elements(cfg, pkt, unsized)
+    why = []
+    peer_name = peer_type_name(cfg, pkt)
+    if peer_name is None or not same_name(peer_name, m["name"]):
+        why.append("a %s for the library, a %s for tshark" % (m["name"], peer_name))
+    disc = disc_fault(cfg, pkt)
+    if disc:
+        why.append("tshark does not know the discriminator: %s" % disc)
+    ours = [(t, o + shift, v + shift, n) for t, o, v, n in m["els"]]
+    if len(els) != len(ours):
+        why.append("%d elements, tshark finds %d" % (len(ours), len(els)))
+    for a, b in zip(ours, els):
+        if a != b[:4] or b[4] != a[2] + a[3] - a[1]:
+            why.append("element 0x%02x at %d: value at %d, %d bytes; tshark: 0x%02x at %d, "
+                       "value at %d, %d bytes, size %d" % (a + b))
+    for owner, text in experts:
+        if not any(owner == t and text.startswith(s) for t, s in allow):
+            where = "in element 0x%02x" % owner if owner is not None else "in the message"
+            why.append("tshark %s: %s" % (where, text))
+    return why
+
+
+def framed(cfg, msgs):
+    """The messages that fit the outer frame of CFG, framed."""
+    out = []
+    for m in msgs:
+        body = bytes.fromhex(m["hex"])
+        if len(body) <= cfg["frame"]["max"]:
+            out.append(dict(m, hex=(cfg["frame"]["prefix"](body) + body).hex()))
+    return out
+
+
 def compare(proto, gen, row=None):
     cfg = PROTOCOLS[proto]
     out = run([gen, proto] + ([row] if row else [])).decode()
     allow, unsized, notes, msgs = read_generated(out)
-    with tempfile.TemporaryDirectory(prefix="velk-peer-") as tmp:
-        pkts = run_tshark(cfg, msgs, tmp)
-    if len(pkts) != len(msgs):
-        print("%s: tshark decoded %d packets of %d messages" % (proto, len(pkts), len(msgs)))
-        return 1
-
     faults = []
-    n_els = 0
-    for m, pkt in zip(msgs, pkts):
-        els, experts = peer_elements(cfg, pkt, unsized)
-        why = []
-        peer_name = peer_type_name(cfg, pkt)
-        if peer_name is None or not same_name(peer_name, m["name"]):
-            why.append("a %s for the library, a %s for tshark" % (m["name"], peer_name))
-        ours = m["els"]
-        if len(els) != len(ours):
-            why.append("%d elements, tshark finds %d" % (len(ours), len(els)))
-        for a, b in zip(ours, els):
-            if a != b[:4] or b[4] != a[2] + a[3] - a[1]:
-                why.append("element 0x%02x at %d: value at %d, %d bytes; tshark: 0x%02x at %d, "
-                           "value at %d, %d bytes, size %d" % (a + b))
-        for owner, text in experts:
-            if not any(owner == t and text.startswith(s) for t, s in allow):
-                where = "in element 0x%02x" % owner if owner is not None else "in the message"
-                why.append("tshark %s: %s" % (where, text))
-        n_els += len(ours)
-        if why:
-            faults.append((m, why))
+    n_els = n_probes = n_framed = 0
+    with tempfile.TemporaryDirectory(prefix="velk-peer-") as tmp:
+        n_pkts = 0
+        for m, pkt in zip(msgs, run_tshark(cfg, msgs, tmp)):
+            n_pkts += 1
+            why = differences(cfg, m, pkt, unsized, allow)
+            pkt.clear()
+            if "probe" in m:
+                # The peer takes the element the definition does not list.
+                n_probes += 1
+                if not why:
+                    faults.append((m, ["tshark takes element 0x%02x as part of the message; "
+                                       "the definition does not list it" % m["probe"]]))
+                continue
+            n_els += len(m["els"])
+            if why:
+                faults.append((m, why))
+        if n_pkts != len(msgs):
+            print("%s: tshark decoded %d packets of %d messages" % (proto, n_pkts, len(msgs)))
+            return 1
+        # The same messages in their outer frame (the discriminator and
+        # length before them), where it holds them.
+        if "frame" in cfg and not row:
+            outer = dict(cfg, dissector=cfg["frame"]["dissector"], disc=cfg["frame"]["disc"])
+            shift = len(cfg["frame"]["prefix"](b""))
+            fmsgs = [m for m in framed(cfg, msgs) if "probe" not in m]
+            n = 0
+            for m, pkt in zip(fmsgs, run_tshark(outer, fmsgs, tmp)):
+                n += 1
+                why = differences(outer, m, pkt, unsized, allow, shift)
+                pkt.clear()
+                if why:
+                    faults.append((dict(m, label=m["label"] + " (framed)"), why))
+            if n != len(fmsgs):
+                print("%s: tshark decoded %d packets of %d framed messages"
+                      % (proto, n, len(fmsgs)))
+                return 1
+            n_framed = n
 
-    print("%s: %d messages, %d elements compared with tshark, %d messages differ"
-          % (proto, len(msgs), n_els, len(faults)))
+    print("%s: %d messages (%d in their frame too), %d elements compared with tshark; "
+          "%d probes; %d messages differ"
+          % (proto, len(msgs) - n_probes, n_framed, n_els, n_probes, len(faults)))
     if row:
         print("%s: with the row %s changed, %s" % (proto, row, "the comparison fails, as it must"
                                                    if faults else "NOTHING DIFFERS"))
@@ -244,7 +325,7 @@ def compare(proto, gen, row=None):
     print("%s: documented differences of the dissector:" % proto)
     for n in notes:
         print("  " + n)
-    for m, why in faults[:40]:
+    for m, why in faults[:400]:
         print("MISMATCH %s: %s" % (m["label"], m["hex"][:120]))
         for w in why:
             print("    " + w)

@@ -7,9 +7,11 @@
 //
 // For each message type it builds: the mandatory elements alone ("min"),
 // the mandatory ones with each other element in turn ("+TAG"), every
-// element the definition lists ("all"), and for each element whose
-// value can be stretched, one message per length of its sample ("TAG=LEN"),
-// in the first message type that carries it. Elements are written with the
+// element the definition lists ("all"), for each element whose value can
+// be stretched, one message per length of its sample ("TAG=LEN"), in the
+// first message type that carries it, and probes: the mandatory elements
+// with one element the definition does not list, in each place between
+// them ("?TAG@PLACE"). Elements are written with the
 // library's encoder, in the layout its table gives them, and read back with
 // the library's message parse and wire-order cursor.
 //
@@ -21,6 +23,8 @@
 //   msg LABEL              a message follows
 //   name NAME              the name of its type, as the peer has it
 //   hex HEX                its bytes
+//   probe TAG              the message carries TAG, which its definition
+//                          does not list: the peer must not take it
 //   el TAG OFS VOFS VLEN   an element as the library reads it: its offset,
 //                          its value's offset (behind the tag for a T
 //                          element) and the value's length
@@ -140,6 +144,7 @@ class generator
 					     build(md, false, (int)i, len));
 				}
 			}
+			probe(md);
 		}
 	}
 
@@ -161,11 +166,17 @@ class generator
 				continue;
 			if (d.what == peer::peer_difference::WHOLE_MESSAGE)
 				found = true;
+			bool listed = false;
 			for (unsigned i = 0; i < md->ie_count; i++)
 				if (md->ies[i].iei == d.tag &&
 				    (d.what != peer::peer_difference::REQUIRED ||
 				     md->ies[i].presence != TLV_PRES_M))
-					found = true;
+					listed = true;
+			// PEER_ONLY holds for an element the definition does not list
+			if (d.what == peer::peer_difference::PEER_ONLY)
+				found |= !listed && d.type != -1;
+			else
+				found |= listed;
 		}
 		if (!found)
 			fail(std::string(p_.name) +
@@ -194,6 +205,35 @@ class generator
 	bool left_out(int type, uint8_t tag) const
 	{
 		return has_difference(type, tag, peer::peer_difference::LEAVE_OUT);
+	}
+
+	// Probes: the mandatory elements of MD with one element the definition
+	// does not list, in every place between them. The peer must not take
+	// any of them for part of the message (unless it is known to, as
+	// PEER_ONLY): one it takes whole, without a word, is an element of the
+	// message that the definition lacks.
+	void probe(const tlv_msg_def *md) const
+	{
+		const std::vector<element> base = build(md, false, -1, 0);
+		for (const auto &[tag, s] : samples_) {
+			bool listed = false;
+			for (unsigned i = 0; i < md->ie_count; i++)
+				listed |= md->ies[i].iei == tag;
+			if (listed || kind(tag) == TLV_TYPE_NONE || left_out(md->type, tag) ||
+			    has_difference(md->type, tag, peer::peer_difference::PEER_ONLY))
+				continue;
+			for (size_t at = 0; at <= base.size(); at++) {
+				if (at < base.size() &&
+				    has_difference(md->type, base[at].tag,
+				                   peer::peer_difference::UNCHECKED))
+					continue;
+				std::vector<element> els = base;
+				els.insert(els.begin() + (long)at, element{tag, value(tag)});
+				char label[48];
+				std::snprintf(label, sizeof label, " ?0x%02x@%zu", tag, at);
+				emit(md, md->name + std::string(label), els, tag);
+			}
+		}
 	}
 
 	bool alone(int type, uint8_t tag) const
@@ -303,8 +343,10 @@ class generator
 		return out;
 	}
 
-	void emit(const tlv_msg_def *md, const std::string &label,
-	          const std::vector<element> &els) const
+	// PROBE, when not -1: the tag of the element the definition does not
+	// list (see probe).
+	void emit(const tlv_msg_def *md, const std::string &label, const std::vector<element> &els,
+	          int probe = -1) const
 	{
 		bytes hdr = p_.header(md);
 		size_t room = hdr.size();
@@ -333,6 +375,8 @@ class generator
 				name = pn.name;
 		std::printf("msg %s\nname %s\nhex %s\n", label.c_str(), name,
 		            to_hex(buf, n).c_str());
+		if (probe >= 0)
+			std::printf("probe 0x%02x\n", probe);
 
 		// The library's message parse must find the element run where the
 		// header ends. With a changed row it is not asked: it reads with

@@ -41,12 +41,18 @@ struct value_sample {
 //   REQUIRED       the element is carried although it is optional
 //   ALONE          the element is carried with the mandatory elements only
 //                  (the peer decodes nothing after it)
+//   PEER_ONLY      the peer takes the element in this message type although
+//                  the standard's table (and so the definition) does not
+//                  list it
+//   UNCHECKED      the peer reads whatever element stands in the place of
+//                  this one without looking at its tag: no probe goes
+//                  before it
 // WHY says how the peer differs; it is written into the output for the
 // record.
 struct peer_difference {
 	int type;
 	uint8_t tag;
-	enum { LEAVE_OUT, WHOLE_MESSAGE, REQUIRED, ALONE } what;
+	enum { LEAVE_OUT, WHOLE_MESSAGE, REQUIRED, ALONE, PEER_ONLY, UNCHECKED } what;
 	const char *why;
 };
 

@@ -101,6 +101,12 @@ constexpr peer_difference differences[] = {
          "TALKER DETECTION: Access Delay (0x11) left out: the peer does not show it there"},
 	{0x36, 0x11, D::LEAVE_OUT,
          "LISTENER DETECTION: Access Delay (0x11) left out: the peer does not show it there"},
+	{0x35, 0x01, D::UNCHECKED,
+         "TALKER DETECTION: the peer reads the first element as Channel Number (0x01) whatever its "
+         "tag"},
+	{0x36, 0x01, D::UNCHECKED,
+         "LISTENER DETECTION: the peer reads the first element as Channel Number (0x01) whatever "
+         "its tag"},
 	{0x21, 0x10, D::ALONE,
          "CHANNEL ACTIVATION: Physical Context (0x10) carried last: the peer shows nothing after "
          "it"},
