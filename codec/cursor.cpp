@@ -74,6 +74,14 @@ extern "C" const char *tlv_kind_name(enum tlv_kind kind)
 		return "vTvLV_GAN";
 	case TLV_TYPE_LV:
 		return "LV";
+	case TLV_TYPE_V:
+		return "V";
+	case TLV_TYPE_V_HI:
+		return "V_HI";
+	case TLV_TYPE_V_LO:
+		return "V_LO";
+	case TLV_TYPE_LV_E:
+		return "LV_E";
 	default:
 		return "?";
 	}

@@ -17,6 +17,8 @@
  *   Definitions     enum tlv_presence, struct tlv_msg_ie, struct tlv_msg_def
  *   Parsed message  struct tlv_msg, struct tlv_msg_repeat
  *   Check           struct tlv_msg_report, TLV_MSG_* results, tlv_msg_check
+ *   Cursor          struct tlv_msg_cursor, tlv_msg_cursor_init, tlv_msg_next,
+ *                   tlv_msg_find
  *   Engine          tlv_msg_parse_run, tlv_msg_parse_run_unknown,
  *                   tlv_msg_encode_run
  */
@@ -45,18 +47,60 @@ enum tlv_presence {
 	TLV_PRES_C = 3, /* conditional */
 };
 
-/* One element of a message definition. */
+/* The fields of the definitions below that a C++ caller may leave out of
+ * an initializer (they are zero then); C zeroes them as it zeroes any
+ * member left out. */
+#ifdef __cplusplus
+#define TLV_MSG_ZERO = 0
+#else
+#define TLV_MSG_ZERO
+#endif
+
+/*
+ * One element of a message definition.
+ *
+ * A tagged element (KIND 0) is read from the message's run of tagged
+ * elements, in the layout the element table gives its tag IEI.
+ *
+ * A positional element has no tag: it lies at a fixed place, and KIND gives
+ * its layout (TLV_TYPE_V, TLV_TYPE_V_HI, TLV_TYPE_V_LO, TLV_TYPE_LV,
+ * TLV_TYPE_LV_E); IEI is then the slot of the decoded table it is filed
+ * under, one the element table leaves undefined. The positional elements
+ * open the definition's list and are read in list order before the tagged
+ * run: a V of LEN octets; a half octet, a V_LO directly followed by a V_HI
+ * sharing one octet (either alone takes an octet of its own, the other half
+ * spare); an LV or LV_E with its length. One positional listing may close
+ * the list instead: a TLV_TYPE_V of LEN 0, the rest octets, which takes
+ * every octet from the first one the element table does not define to the
+ * end of the message (filed only when there is one).
+ *
+ * A half octet is filed as its whole octet (LEN 1, VAL the octet); its value
+ * is the half the listing names, and an encoder takes that half of VAL[0].
+ *
+ * IDENT, when not 0, is the protocol's identity of the element, for names
+ * and values where the same tag means different elements in different
+ * messages. MIN_LEN and MAX_LEN bound the value length the standard allows
+ * (0 and 0: no bound given).
+ */
 struct tlv_msg_ie {
 	uint8_t iei;
-	uint8_t presence; /* enum tlv_presence */
+	uint8_t presence;          /* enum tlv_presence */
+	uint8_t kind TLV_MSG_ZERO; /* 0, or a positional layout (enum tlv_kind) */
+	uint8_t len TLV_MSG_ZERO;  /* TLV_TYPE_V: value octets */
+	uint16_t ident TLV_MSG_ZERO;
+	uint16_t min_len TLV_MSG_ZERO;
+	uint16_t max_len TLV_MSG_ZERO;
 };
 
-/* A message type: its code, its name and its elements in wire order. */
+/* A message type: its code, its name and its elements in wire order, and
+ * the element table its tagged run is read with (null: the table the
+ * protocol reads every message with). */
 struct tlv_msg_def {
 	uint8_t type;
 	const char *name;
 	const struct tlv_msg_ie *ies;
 	uint8_t ie_count;
+	const struct tlv_def *ie_table TLV_MSG_ZERO;
 };
 
 /* ------------------------------------------------------------------------
@@ -98,7 +142,9 @@ struct tlv_msg {
 	enum tlv_kind unknown_as;
 	const uint8_t *data; /* the message: header and element run */
 	size_t len;
-	size_t ies_offset; /* where the element run starts in DATA */
+	size_t ies_offset; /* where the elements start in DATA */
+	size_t run_offset; /* where the tagged run starts: IES_OFFSET, or
+	                      behind the positional elements */
 	int ie_count;      /* elements in the run, repeats included */
 	/* 1 when the parse found, from facts its protocol worked out for the
 	 * type beforehand, that the message carries every mandatory element
@@ -163,6 +209,48 @@ struct tlv_msg_report {
  * VELK_TLVP_ERR_INVALID_ARG, with *REP untouched.
  */
 VELK_EXPORT int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep);
+
+/* ------------------------------------------------------------------------
+ * Cursor over a parsed message
+ * ------------------------------------------------------------------------ */
+
+/* Every element of a parsed message in wire order: its positional elements,
+ * its tagged run, its rest octets. Set it up with tlv_msg_cursor_init; the
+ * fields are the cursor's own. */
+struct tlv_msg_cursor {
+	const struct tlv_msg *m;
+	struct tlv_cursor run; /* over the whole message, from its tagged run */
+	unsigned next;         /* the positional listing to read next */
+	size_t at;             /* and where it lies */
+	uint8_t phase;         /* 0 positional, 1 tagged, 2 done */
+};
+
+/*
+ * tlv_msg_cursor_init - set CUR up to read the message M that a protocol's
+ * parse (or tlv_msg_parse_run) filled: its bytes, its definition and the
+ * table and unknown-tag layout the parse read it with. M is kept, not
+ * copied. Offsets are from the start of M->DATA, as in the parsed message.
+ * Returns 0, or VELK_TLVP_ERR_INVALID_ARG for null CUR or M, or an M
+ * without bytes and table (one built to be encoded): CUR, when not null, is
+ * then an empty run on which tlv_msg_next returns 0.
+ *
+ * tlv_msg_next - read the next element into *EL, as tlv_next does: 1, 0 at
+ * the end, or the error the parse stopped with at the same element, with
+ * *EL as tlv_next leaves it (a positional element has its slot as TAG and
+ * its layout as KIND; the rest octets are a TLV_TYPE_V). Null CUR or EL
+ * gives VELK_TLVP_ERR_INVALID_ARG and changes nothing.
+ */
+VELK_EXPORT int tlv_msg_cursor_init(struct tlv_msg_cursor *cur, const struct tlv_msg *m);
+VELK_EXPORT int tlv_msg_next(struct tlv_msg_cursor *cur, struct tlv_element *el);
+
+/*
+ * tlv_msg_find - the slot of the element of identity IDENT (struct
+ * tlv_msg_ie) in the message M, as its definition M->DEF lists it: the
+ * entry of M->IES, whose VAL is null when the element is absent. Null when
+ * M or M->DEF is null, IDENT is 0 or the definition lists no such element. For an
+ * element listed twice, the first listing's slot.
+ */
+VELK_EXPORT const struct tlv_p_entry *tlv_msg_find(const struct tlv_msg *m, uint16_t ident);
 
 /* ------------------------------------------------------------------------
  * Engine: what each protocol's parse and encode functions are built on

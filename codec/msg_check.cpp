@@ -26,15 +26,16 @@ bool can_walk(const tlv_msg &m)
 	return m.data && m.ie_table && m.ies_offset <= m.len;
 }
 
-// Walks the element run of M from its start, calling F(element) for each
-// element up to the end or the first error (where the parse stopped too).
+// Walks the elements of M from its start, calling F(element) for each
+// element up to the end or the first error (where the parse stopped too);
+// offsets are from the message start.
 template <typename F> void walk(const tlv_msg &m, F f)
 {
-	tlv_cursor cur;
-	velk::cursor_start(&cur, m.ie_table, m.data + m.ies_offset, m.len - m.ies_offset);
-	cur.unknown_as = m.unknown_as; // as the parse read the run
+	tlv_msg_cursor cur;
+	if (tlv_msg_cursor_init(&cur, &m) < 0)
+		return;
 	tlv_element el;
-	while (velk::cursor_step<false>(&cur, &el) == 1)
+	while (tlv_msg_next(&cur, &el) == 1)
 		f(el);
 }
 
@@ -177,7 +178,7 @@ extern "C" int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep
 				if (seen[el.tag] < UINT8_MAX)
 					seen[el.tag]++;
 				if (seen[el.tag] > listed[el.tag])
-					add_unexpected(rep, el.tag, m->ies_offset + el.offset);
+					add_unexpected(rep, el.tag, el.offset);
 			});
 		} else {
 			// A message built to be encoded: its slots in order of tags

@@ -9,14 +9,71 @@
 
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
+#include "codec/msg_pos_internal.h"
 #include "codec/tlv.h"
 #include "core/msgb.h"
+
+namespace {
+
+// Plans the positional listing I of MDEF, whose value M gives in the slot
+// LEN, VAL (VAL not null). For the V_LO of a shared octet, plans the octet
+// with the V_HI behind it and moves *I onto that listing. Returns the bytes
+// planned or VELK_TLVP_ERR_UNENCODABLE.
+int plan_positional(velk::enc_el *el, const tlv_msg_def &mdef, unsigned *i, const tlv_msg &m,
+                    uint16_t len, const uint8_t *val)
+{
+	const tlv_msg_ie &ie = mdef.ies[*i];
+	// Every element is written with at least one octet in its header, so
+	// a bare value lends its first octet to it.
+	const auto plan = [el](uint32_t head, unsigned hlen, const uint8_t *v, size_t vlen) {
+		*el = velk::enc_el{v, head, static_cast<uint16_t>(vlen),
+		                   static_cast<uint8_t>(hlen)};
+		return static_cast<int>(hlen + vlen);
+	};
+	switch (ie.kind) {
+	case TLV_TYPE_V:
+		if (ie.len == 0) // the rest octets: any length
+			return len ? plan(val[0], 1, val + 1, len - 1u) : 0;
+		if (len != ie.len)
+			return VELK_TLVP_ERR_UNENCODABLE;
+		return plan(val[0], 1, val + 1, len - 1u);
+	case TLV_TYPE_V_HI:
+		if (len != 1)
+			return VELK_TLVP_ERR_UNENCODABLE;
+		return plan(val[0] & 0xf0u, 1, nullptr, 0);
+	case TLV_TYPE_V_LO: {
+		if (len != 1)
+			return VELK_TLVP_ERR_UNENCODABLE;
+		uint32_t b = val[0] & 0x0fu;
+		if (*i + 1 < mdef.ie_count && mdef.ies[*i + 1].kind == TLV_TYPE_V_HI) {
+			const tlv_p_entry &hi = m.ies.lv[mdef.ies[*i + 1].iei];
+			if (!hi.val || hi.len != 1)
+				return VELK_TLVP_ERR_UNENCODABLE;
+			b |= hi.val[0] & 0xf0u;
+			++*i;
+		}
+		return plan(b, 1, nullptr, 0);
+	}
+	case TLV_TYPE_LV:
+		if (len > 0xff)
+			return VELK_TLVP_ERR_UNENCODABLE;
+		return plan(len, 1, val, len);
+	default: // TLV_TYPE_LV_E
+		return plan(static_cast<uint32_t>(len >> 8) | static_cast<uint32_t>(len & 0xff)
+		                                                      << 8,
+		            2, val, len);
+	}
+}
+
+} // namespace
 
 int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *mdef,
                        const tlv_msg *m)
 {
 	if (!plan || !def || !mdef || !m || (!mdef->ies && mdef->ie_count))
 		return VELK_TLVP_ERR_INVALID_ARG;
+	if (mdef->ie_table)
+		def = mdef->ie_table;
 	// Repeats beyond those the message keeps would be lost.
 	if (m->repeat_count > TLV_MSG_MAX_REPEATS)
 		return VELK_TLVP_ERR_UNENCODABLE;
@@ -48,9 +105,24 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 				break;
 			}
 		}
-		if (!val)
+		const bool positional = velk::positional_kind(mdef->ies[i].kind);
+		if (!val) {
+			// A positional element the message lacks cannot be skipped:
+			// what follows would be read in its place. Only the rest
+			// octets may be absent.
+			if (positional && !velk::rest_listing(mdef->ies[i]))
+				return VELK_TLVP_ERR_UNENCODABLE;
 			continue;
-		const int n = velk::plan_element(&plan->el[plan->count], *def, tag, len, val);
+		}
+		const unsigned at = i;
+		const int n =
+			positional
+				? plan_positional(&plan->el[plan->count], *mdef, &i, *m, len, val)
+				: velk::plan_element(&plan->el[plan->count], *def, tag, len, val);
+		if (i != at) // the V_HI planned with its octet is listed too
+			listed[mdef->ies[i].iei]++;
+		if (n == 0)
+			continue;
 		if (n < 0)
 			return n;
 		plan->count++;

@@ -11,6 +11,7 @@
 #include "codec/cursor_internal.h"
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
+#include "codec/msg_pos_internal.h"
 #include "codec/tlv_internal.h"
 
 namespace {
@@ -59,15 +60,38 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 	m->ies_offset = ies_offset;
 	m->unknown_as = static_cast<tlv_kind>(unknown);
 
-	tlv_cursor cur;
-	// null + 0 for an empty message without buffer
-	velk::cursor_start(&cur, def, data + ies_offset, len - ies_offset);
-	cur.unknown_as = static_cast<tlv_kind>(unknown);
-
 	size_t n = 0;
-	size_t unlisted = 0; // elements of tags the definition does not list
 	tlv_element el;
 	int rc;
+	// The positional elements first, each filed under its slot.
+	size_t at = ies_offset;
+	if (mdef && mdef->ies) {
+		const unsigned np = velk::pos_prefix(*mdef);
+		for (unsigned i = 0; i < np; i++) {
+			rc = velk::pos_step(*mdef, i, data, len, &at, &el);
+			if (rc < 0) {
+				m->run_offset = at;
+				m->ie_count = static_cast<int>(n);
+				m->err_offset = el.offset;
+				m->err_tag = el.tag;
+				return rc;
+			}
+			m->ies.lv[el.tag].val = el.val;
+			m->ies.lv[el.tag].len = el.len;
+			n++;
+		}
+		if (mdef->ie_table)
+			def = mdef->ie_table;
+		m->ie_table = def;
+	}
+	m->run_offset = at;
+
+	tlv_cursor cur;
+	// null + 0 for an empty message without buffer
+	velk::cursor_start(&cur, def, data + at, len - at);
+	cur.unknown_as = static_cast<tlv_kind>(unknown);
+
+	size_t unlisted = 0; // elements of tags the definition does not list
 	while ((rc = velk::cursor_step<false>(&cur, &el)) == 1) {
 		if constexpr (FACTS)
 			unlisted += !velk::bit_set(facts->carried, el.tag);
@@ -83,7 +107,7 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 				r.tag = el.tag;
 				r.len = el.len;
 				r.val = el.val;
-				r.offset = ies_offset + el.offset;
+				r.offset = at + el.offset;
 			}
 			// At most one repeat per byte of the run: no wrap.
 			if (m->repeat_count < UINT_MAX)
@@ -91,13 +115,24 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 		}
 		n++;
 	}
+	// Rest octets: what the table cannot read, from where it stops.
+	if (rc == VELK_TLVP_ERR_UNKNOWN_TAG && mdef && velk::rest_of(*mdef)) {
+		const uint8_t slot = velk::rest_of(*mdef)->iei;
+		const size_t from = at + el.offset;
+		if (!m->ies.lv[slot].val && len - from <= UINT16_MAX) {
+			m->ies.lv[slot].val = data + from;
+			m->ies.lv[slot].len = static_cast<uint16_t>(len - from);
+			n++;
+			rc = 0;
+		}
+	}
 	// Only a run longer than INT_MAX bytes can hold more elements than the
 	// result can count.
 	if (n > INT_MAX)
 		return VELK_TLVP_ERR_INVALID_ARG;
 	m->ie_count = static_cast<int>(n);
 	if (rc < 0) {
-		m->err_offset = ies_offset + el.offset;
+		m->err_offset = at + el.offset;
 		m->err_tag = el.tag;
 		return rc;
 	}

@@ -80,6 +80,13 @@ enum tlv_kind {
 	TLV_TYPE_LV = 9,        /* tagless length byte + value: only the cursor
 	                            reports it, for a leading LV element; in a
 	                            definition table it defines nothing */
+	/* The positional layouts of a message definition (codec/msg.h): the
+	 * tagless elements at fixed places in a message. In a definition table
+	 * they define nothing, as LV. */
+	TLV_TYPE_V = 10,    /* value octets of a length the definition gives */
+	TLV_TYPE_V_HI = 11, /* the high half (bits 8..5) of an octet */
+	TLV_TYPE_V_LO = 12, /* the low half (bits 4..1) of an octet */
+	TLV_TYPE_LV_E = 13, /* two length octets (high first) + value */
 };
 
 /*

@@ -131,10 +131,9 @@ VELK_EXPORT int gsm0818_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t 
  * DL-UNITDATA and UL-UNITDATA the 7 octets of TLLI (current) and QoS
  * Profile, then the elements in the order of its definition, as
  * tlv_msg_encode_run writes them. The fixed fields are taken from
- * M->DATA[1 .. 8), where a parsed PDU has them; for a PDU built to be
- * encoded, point M->DATA at 8 octets (the type octet, not read, then TLLI
- * and QoS Profile) and set M->LEN to 8. M->DEF is not read: the type
- * decides.
+ * M->DATA[1 .. 8), where a parsed PDU has them (a PDU built to be encoded
+ * gives them to gsm0818_unitdata_encode instead). M->DEF is not read: the
+ * type decides.
  *
  * Returns the bytes appended, or VELK_TLVP_ERR_UNKNOWN_MSG for a type not
  * defined, VELK_TLVP_ERR_INVALID_ARG for a null argument or a UNITDATA PDU
@@ -144,6 +143,17 @@ VELK_EXPORT int gsm0818_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t 
  * nothing is appended.
  */
 VELK_EXPORT int gsm0818_msg_encode(struct msgb *msg, const struct tlv_msg *m);
+
+/*
+ * gsm0818_unitdata_encode - as gsm0818_msg_encode, for a DL-UNITDATA or
+ * UL-UNITDATA PDU whose fixed fields the caller gives: TLLI (current, sent
+ * high octet first) and the 3 octets of QOS (the QoS Profile). M->DATA is
+ * not read. Returns what gsm0818_msg_encode returns; VELK_TLVP_ERR_INVALID_ARG
+ * also for a type other than the two, or a null QOS. Nothing is appended on
+ * an error.
+ */
+VELK_EXPORT int gsm0818_unitdata_encode(struct msgb *msg, const struct tlv_msg *m, uint32_t tlli,
+                                        const uint8_t *qos);
 
 VELK_END_DECLS
 

@@ -41,6 +41,28 @@ extern "C" int gsm0818_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t l
 	return gsm0818_msg_parse_opt(m, buf, len, 0);
 }
 
+extern "C" int gsm0818_unitdata_encode(struct msgb *msg, const struct tlv_msg *m, uint32_t tlli,
+                                       const uint8_t *qos)
+{
+	if (!msg || !m || !qos || gsm0818_msg_ies_offset(m->type) != GSM0818_UNITDATA_IES_OFFSET)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const velk::msg_facts *facts;
+	const tlv_msg_def *mdef = velk::gsm0818_find(m->type, &facts);
+	if (!mdef)
+		return VELK_TLVP_ERR_UNKNOWN_MSG;
+	const uint8_t hdr[GSM0818_UNITDATA_IES_OFFSET] = {
+		m->type,
+		static_cast<uint8_t>(tlli >> 24),
+		static_cast<uint8_t>(tlli >> 16),
+		static_cast<uint8_t>(tlli >> 8),
+		static_cast<uint8_t>(tlli),
+		qos[0],
+		qos[1],
+		qos[2],
+	};
+	return velk::msg_encode_framed(msg, velk::gsm0818_table(), mdef, m, hdr, sizeof(hdr));
+}
+
 extern "C" int gsm0818_msg_encode(struct msgb *msg, const struct tlv_msg *m)
 {
 	if (!msg || !m)

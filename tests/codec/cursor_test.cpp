@@ -354,7 +354,11 @@ TEST(Cursor, KindNames)
 		{TLV_TYPE_SINGLE_TV, "SINGLE_TV"},
 		{TLV_TYPE_vTvLV_GAN, "vTvLV_GAN"},
 		{TLV_TYPE_LV, "LV"},
-		{10, "?"},
+		{TLV_TYPE_V, "V"},
+		{TLV_TYPE_V_HI, "V_HI"},
+		{TLV_TYPE_V_LO, "V_LO"},
+		{TLV_TYPE_LV_E, "LV_E"},
+		{14, "?"},
 		{0xffffffffu, "?"},
 	};
 	for (const auto &n : names)

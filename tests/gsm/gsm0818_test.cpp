@@ -426,4 +426,43 @@ TEST(Gsm0818Msg, EncodeBuiltUnitdata)
 	}
 }
 
+// The same DL-UNITDATA with its fixed fields given as arguments: M->DATA
+// is not read, and only the two UNITDATA types take them.
+TEST(Gsm0818Msg, EncodeUnitdataFieldsAsArguments)
+{
+	const uint8_t qos[] = {0x00, 0x00, 0x21}, llc[] = {0x01, 0xc0, 0x15};
+	tlv_msg m{};
+	m.type = GSM0818_PDU_DL_UNITDATA;
+	m.ies.lv[GSM0818_IE_LLC_PDU] = {sizeof(llc), llc};
+	const bytes want =
+		cat(cat({GSM0818_PDU_DL_UNITDATA}, tlli_qos), {0x0e, 0x83, 0x01, 0xc0, 0x15});
+	bytes out;
+	EXPECT_EQ(encode_into(
+			  [&](msgb *b) { return gsm0818_unitdata_encode(b, &m, 0xc0000001u, qos); },
+			  &out),
+	          static_cast<int>(want.size()));
+	EXPECT_EQ(out, want);
+	// A parsed PDU keeps its fields, and arguments override them.
+	tlv_msg parsed;
+	ASSERT_GE(gsm0818_msg_parse(&parsed, want.data(), want.size()), 0);
+	const uint8_t other[] = {0x01, 0x02, 0x03};
+	EXPECT_EQ(
+		encode_into([&](msgb *b) { return gsm0818_unitdata_encode(b, &parsed, 7, other); },
+	                    &out),
+		static_cast<int>(want.size()));
+	EXPECT_EQ(out, cat({GSM0818_PDU_DL_UNITDATA, 0, 0, 0, 7, 1, 2, 3},
+	                   {0x0e, 0x83, 0x01, 0xc0, 0x15}));
+
+	m.type = GSM0818_PDU_BVC_RESET;
+	EXPECT_EQ(
+		encode_into([&](msgb *b) { return gsm0818_unitdata_encode(b, &m, 1, qos); }, &out),
+		VELK_TLVP_ERR_INVALID_ARG);
+	EXPECT_TRUE(out.empty());
+	m.type = GSM0818_PDU_UL_UNITDATA;
+	EXPECT_EQ(encode_into([&](msgb *b) { return gsm0818_unitdata_encode(b, &m, 1, nullptr); },
+	                      &out),
+	          VELK_TLVP_ERR_INVALID_ARG);
+	EXPECT_EQ(gsm0818_unitdata_encode(nullptr, &m, 1, qos), VELK_TLVP_ERR_INVALID_ARG);
+}
+
 } // namespace
