@@ -105,7 +105,9 @@ struct velk_field {
 };
 
 /* A value struct: its fields, and the element's decoder and encoder through
- * void pointers to the struct. */
+ * void pointers to the struct. DEC and ENC are null in a description that
+ * only describes a nested struct or a list entry (the element's coder codes
+ * it); the description of an element has both. */
 struct velk_value_desc {
 	const char *name; /* "gsm0808_cause" */
 	size_t size;      /* sizeof the struct */
