@@ -16,7 +16,7 @@
 //               size, and printed both ways
 //
 // Checked: every JSON line is JSON; the session prints one JSON line per
-// message; each error line names the tool; the elements lie inside the
+// message and per line without one; each error names the tool; the elements lie inside the
 // message, in wire order; the exit status is one of the three.
 
 #include <cstdlib>
@@ -114,9 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	s.lines(reader, "fuzz");
 	require(pos == len, "the reader stopped before the end of the input");
 	if (opt.json)
-		require(json_lines(s.out) == s.messages(), "not one JSON line per message");
+		require(json_lines(s.out) == s.messages() + s.bad_lines(),
+		        "not one JSON line per message and per line without one");
 	for (size_t at = 0; at < s.err.size();) {
-		require(s.err.compare(at, 13, "velk-decode: ") == 0,
+		// A fault names the tool; the lines below it show the input.
+		require(s.err.compare(at, 13, "velk-decode: ") == 0 ||
+		                (at > 0 && s.err.compare(at, 2, "  ") == 0),
 		        "an error line without the tool's name");
 		const size_t nl = s.err.find('\n', at);
 		require(nl != std::string::npos, "an error without its newline");

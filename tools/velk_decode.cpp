@@ -23,13 +23,17 @@ const char *const footer =
 	R"(Input: one message in hex per argument, or per line of the files named with
 -f (standard input when neither is given). Upper or lower case; bytes may be
 separated by spaces, tabs, colons or commas and carry a 0x prefix; blank
-lines and everything from '#' on are skipped.
+lines and everything from '#' on are skipped. A line holds at most 64 KiB
+of bytes and 1 MiB (1048576) of characters; a longer one is reported and
+skipped.
 
 Example:
   echo '01 0b 03 01 08 01 01 00 21 0a 09 03 01 23 45 67 89 ab cd ef' | velk-decode
   velk-decode --json -f trace.hex | jq .name
 
-JSON Lines (--json): one object per message, keys always present, in order:
+JSON Lines (--json): one object per message, and one per input line that
+holds no message (bad hex, an over-long line, an empty argument), keys
+always present, in order:
   source, line      where the message came from ("argument" and its number
                     for a message given as an argument)
   proto, form       the protocol; "message", "ies" or the header option
@@ -44,8 +48,11 @@ JSON Lines (--json): one object per message, keys always present, in order:
                     missing_count, unexpected [{iei, name, offset}],
                     unexpected_count}
   error             null, or {offset, tag (null in a header field), name,
-                    code, text}
-  ok                the message parsed and passed its check
+                    code, text}; for a line that holds no message {line,
+                    column (null when the fault has none), text}, with
+                    length, header, type, name and check null
+  ok                the message parsed and passed its check (false for a
+                    line that holds no message)
 Offsets count from the first byte of the line.
 
 Exit status: 0 every message parsed and passed its check, 1 some did not,

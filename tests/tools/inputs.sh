@@ -45,21 +45,41 @@ out_has() {
 clear='20 04 01 09'
 big=$tmp/big.hex
 
-# Bad hex: the line and column, the line skipped, the rest decoded.
-row bad_char 2 "velk-decode: stdin:1, column 5: 'g' is not a hex digit; line skipped" $'01 0g\n'
-row odd_digits 2 'velk-decode: stdin:2, column 4: odd number of hex digits in "0b3"; line skipped' \
+# Bad hex: the line and column, the line shown with a caret under the
+# column (tabs as blanks, other unprintable bytes as '?'), the line skipped,
+# the rest decoded.
+row bad_char 2 $'velk-decode: stdin:1, column 5: \'g\' is not a hex digit; line skipped\n  01 0g\n      ^' \
+	$'01 0g\n'
+row odd_digits 2 $'velk-decode: stdin:2, column 4: odd number of hex digits in "0b3"; line skipped\n  01 0b3\n     ^' \
 	$'# comment\n01 0b3\n'
-row bare_prefix 2 'velk-decode: stdin:1, column 4: 0x prefix without hex digits; line skipped' $'20 0x 04\n'
-row control_byte 2 "velk-decode: stdin:1, column 3: \\x01 is not a hex digit; line skipped" $'20\x01\n'
-row utf8_byte 2 "velk-decode: stdin:1, column 1: \\xc3 is not a hex digit; line skipped" $'\xc3\xa9\n'
-row bad_then_good 2 "velk-decode: stdin:1, column 1: 'z' is not a hex digit; line skipped" \
+row bare_prefix 2 $'velk-decode: stdin:1, column 4: 0x prefix without hex digits; line skipped\n  20 0x 04\n     ^' \
+	$'20 0x 04\n'
+row control_byte 2 $'velk-decode: stdin:1, column 4: \\x01 is not a hex digit; line skipped\n   20?\n     ^' \
+	$'\t20\x01\r\n'
+row utf8_byte 2 $'velk-decode: stdin:1, column 1: \\xc3 is not a hex digit; line skipped\n  ??\n  ^' \
+	$'\xc3\xa9\n'
+row bad_then_good 2 $'velk-decode: stdin:1, column 1: \'z\' is not a hex digit; line skipped\n  zz\n  ^' \
 	$'zz\n'"$clear"$'\n'
 out_has bad_then_good 'stdin:2: CLEAR COMMAND (0x20), 4 bytes'
-row bad_argument 2 "velk-decode: argument 2, column 1: 'q' is not a hex digit; line skipped" '' \
+row bad_argument 2 $'velk-decode: argument 2, column 1: \'q\' is not a hex digit; line skipped\n  q\n  ^' '' \
 	"$clear" q "$clear"
 out_has bad_argument 'arg 3: CLEAR COMMAND'
 row empty_argument 2 'velk-decode: argument 1: no hex bytes in the argument' '' '' "$clear"
 out_has empty_argument 'arg 2: CLEAR COMMAND'
+# A long line is shown around the column, cut at either end as needed.
+b100=$(printf '1b%.0s' $(seq 50))
+long=$b100' 0b3 '$b100
+row long_line_caret 2 "velk-decode: stdin:1, column 102: odd number of hex digits in \"0b3\"; line skipped
+  ...${long:65:72}...
+  $(printf '%39s' '')^" "$long"$'\n'
+
+# With --json every line that holds no message is a record too, in its
+# place among the messages: ok false, an error with the line and column.
+row json_records 2 '~' $'01 0g\n'"$clear"$'\n' --json
+out_has json_records '{"source":"stdin","line":1,"proto":"bssmap","form":"message","length":null,"header":null,"type":null,"name":null,"elements":[],"check":null,"error":{"line":1,"column":5,"text":"'"'g'"' is not a hex digit"},"ok":false}'
+row json_argument_records 2 '~' '' --json --bssap '' "$clear"
+out_has json_argument_records '"source":"argument","line":1,"proto":"bssmap","form":"bssap","length":null'
+out_has json_argument_records '"error":{"line":1,"column":null,"text":"no hex bytes in the argument"},"ok":false}'
 
 # Line ends, separators, prefixes: all decode.
 row crlf_no_final_newline 0 '' $'20 04 01 09\r\n0x20,0x04,0x01,0x09'
@@ -69,13 +89,17 @@ row tabs_and_comment 0 '' $'\t20:04 \t0109  # the cause is 0x09\n'
 # Over-long lines: a line of more than 64 KiB of bytes, a line of more than
 # the reader's limit of characters; the next line is still read.
 { printf '1b%.0s' $(seq 65537); printf '\n%s\n' "$clear"; } >"$big"
-row too_many_bytes 2 'velk-decode: stdin:1, column 131073: the line holds more than 65536 bytes; line skipped' \
+row too_many_bytes 2 "velk-decode: stdin:1, column 131073: the line holds more than 65536 bytes; line skipped
+  ...$(printf '1b%.0s' $(seq 36))
+  $(printf '%73s' '')^" \
 	"$(cat "$big")"
 out_has too_many_bytes 'stdin:2: CLEAR COMMAND'
 { head -c 1048577 /dev/zero | tr '\0' ' '; printf '\n%s\n' "$clear"; } >"$big"
 row too_long_line 2 'velk-decode: stdin:1: line longer than 1048576 characters; line skipped' \
 	"$(cat "$big")"
 out_has too_long_line 'stdin:2: CLEAR COMMAND'
+row too_long_line_json 2 '~line longer than' "$(cat "$big")" --json
+out_has too_long_line_json '"line":1,"column":null,"text":"line longer than 1048576 characters"},"ok":false}'
 # Exactly 64 KiB of bytes is a message: 65536 Response Request elements.
 { printf '1b%.0s' $(seq 65536); echo; } >"$big"
 row largest_run 0 '' '' --ies --json -f "$big"

@@ -198,4 +198,48 @@ TEST(Json, OddBytesStayValidJson)
 	EXPECT_EQ(n, 5u); // the empty line is blank
 }
 
+TEST(Json, LinesWithoutMessageAreRecordsInTheirPlace)
+{
+	// Every line that is not a message gives a record with the keys of a
+	// message record, in the same order, between the messages around it.
+	options opt;
+	opt.json = true;
+	session s(opt);
+	s.line({"t.hex", 1, false}, "20 04 01 09");
+	s.line({"t.hex", 2, false}, "\t20 zz");
+	s.line({"t.hex", 3, false}, "# a comment is no record");
+	s.line({"t.hex", 4, false}, "20 0b3");
+	s.line({"", 1, true}, " ");
+	std::istringstream out(s.out);
+	std::vector<json> lines;
+	for (std::string l; std::getline(out, l);)
+		lines.push_back(json::parse(l));
+	ASSERT_EQ(lines.size(), 4u);
+	std::vector<std::string> keys;
+	for (auto it = lines[0].begin(); it != lines[0].end(); ++it)
+		keys.push_back(it.key());
+	struct want {
+		uint64_t line;
+		json column;
+		const char *text;
+	};
+	const want w[] = {{2, 5, "'z' is not a hex digit"},
+	                  {4, 4, "odd number of hex digits in \"0b3\""},
+	                  {1, nullptr, "no hex bytes in the argument"}};
+	for (size_t i = 0; i < 3; i++) {
+		const json &j = lines[i + 1];
+		SCOPED_TRACE(j.dump());
+		expect_keys(j, keys);
+		EXPECT_EQ(j["line"], w[i].line);
+		EXPECT_EQ(j["ok"], false);
+		EXPECT_TRUE(j["length"].is_null() && j["type"].is_null() && j["check"].is_null());
+		EXPECT_EQ(j["elements"], json::array());
+		EXPECT_EQ(
+			j["error"],
+			json({{"line", w[i].line}, {"column", w[i].column}, {"text", w[i].text}}));
+	}
+	EXPECT_EQ(lines[3]["source"], "argument");
+	EXPECT_EQ(s.status(), exit_input);
+}
+
 } // namespace

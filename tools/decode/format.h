@@ -32,11 +32,19 @@ void format_human(const decoded &d, const origin &where, bool full, std::string 
 // listed in the README and in velk-decode --help.
 void format_json(const decoded &d, const origin &where, std::string &out);
 
+// format_json_input - append to OUT the record of an input line that holds
+// no message (bad hex, an over-long line, an empty argument), as one JSON
+// object and a '\n': the keys of format_json, "ok" false, "length" null, no
+// elements, and "error" {line, column (from 1; null when the fault has no
+// column), text}. P and FORM are those the line was to be read with.
+void format_json_input(const protocol &p, input_form form, const origin &where, size_t column,
+                       std::string_view text, std::string &out);
+
 // The name of a check result ("valid", "missing element", ...).
 const char *check_result_name(int result);
 
 // The form's name as JSON gives it: "message", "ies", or the header option.
-const char *form_name(const decoded &d);
+const char *form_name(const protocol &p, input_form form);
 
 } // namespace velk_decode
 

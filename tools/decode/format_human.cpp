@@ -222,13 +222,13 @@ const char *check_result_name(int result)
 	}
 }
 
-const char *form_name(const decoded &d)
+const char *form_name(const protocol &p, input_form form)
 {
-	switch (d.form) {
+	switch (form) {
 	case input_form::ies:
 		return "ies";
 	case input_form::header:
-		return d.proto->header->option;
+		return p.header->option;
 	default:
 		return "message";
 	}

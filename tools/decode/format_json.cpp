@@ -81,6 +81,14 @@ json error_object(const decoded &d)
 	return e;
 }
 
+// Appends J and a '\n'. A file name from the command line need not be
+// UTF-8: bytes that are not are replaced rather than failing the line.
+void dump(const json &j, std::string &out)
+{
+	out += j.dump(-1, ' ', false, json::error_handler_t::replace);
+	out += '\n';
+}
+
 } // namespace
 
 void format_json(const decoded &d, const origin &where, std::string &out)
@@ -89,7 +97,7 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 	put(j, "source", where.argument ? std::string_view("argument") : where.source);
 	put(j, "line", where.line);
 	put(j, "proto", d.proto->name);
-	put(j, "form", form_name(d));
+	put(j, "form", form_name(*d.proto, d.form));
 	put(j, "length", d.len);
 	if (d.have_type) {
 		put(j, "header", hex(d.data, d.ies_offset));
@@ -117,10 +125,30 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 	put(j, "check", d.checked ? check_object(d) : json(nullptr));
 	put(j, "error", d.rc < 0 ? error_object(d) : json(nullptr));
 	put(j, "ok", d.ok());
-	// A file name from the command line need not be UTF-8: bytes that are
-	// not are replaced rather than failing the line.
-	out += j.dump(-1, ' ', false, json::error_handler_t::replace);
-	out += '\n';
+	dump(j, out);
+}
+
+void format_json_input(const protocol &p, input_form form, const origin &where, size_t column,
+                       std::string_view text, std::string &out)
+{
+	json e = object(3);
+	put(e, "line", where.line);
+	put(e, "column", column ? json(column) : json(nullptr));
+	put(e, "text", text);
+	json j = object(12);
+	put(j, "source", where.argument ? std::string_view("argument") : where.source);
+	put(j, "line", where.line);
+	put(j, "proto", p.name);
+	put(j, "form", form_name(p, form));
+	put(j, "length", nullptr);
+	put(j, "header", nullptr);
+	put(j, "type", nullptr);
+	put(j, "name", nullptr);
+	put(j, "elements", json::array());
+	put(j, "check", nullptr);
+	put(j, "error", std::move(e));
+	put(j, "ok", false);
+	dump(j, out);
 }
 
 } // namespace velk_decode

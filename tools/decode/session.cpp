@@ -23,6 +23,37 @@ void where_text(const origin &where, std::string &out)
 	}
 }
 
+// The line TEXT under a fault message, with a caret under COLUMN (from 1):
+//   01 0g
+//       ^
+// A long line is shown around the column. Tabs become spaces and other
+// bytes that are not printable ASCII become '?', so that the caret stays
+// under its column on any terminal.
+void caret_excerpt(std::string_view text, size_t column, std::string &out)
+{
+	constexpr size_t width = 72;
+	constexpr size_t before = 36;
+	if (!text.empty() && text.back() == '\r')
+		text.remove_suffix(1);
+	const size_t at = column - 1 < text.size() ? column - 1 : text.size();
+	size_t from = at > before ? at - before : 0;
+	if (text.size() - from < width && text.size() > width)
+		from = text.size() - width;
+	const size_t to = text.size() - from > width ? from + width : text.size();
+	out += "  ";
+	if (from > 0)
+		out += "...";
+	for (size_t i = from; i < to; i++) {
+		const unsigned char c = static_cast<unsigned char>(text[i]);
+		out += c == '\t' ? ' ' : c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+	}
+	if (to < text.size())
+		out += "...";
+	out += "\n  ";
+	out.append((from > 0 ? 3 : 0) + at - from, ' ');
+	out += "^\n";
+}
+
 } // namespace
 
 session::session(const options &opt) : opt_(opt), msg_(std::make_unique<tlv_msg>())
@@ -37,27 +68,12 @@ void session::line(const origin &where, std::string_view text)
 	if (hr.status == hex_status::blank) {
 		// A blank line of a file is skipped; an argument was given to be
 		// decoded, so an empty one is a mistake (an unset variable, say).
-		if (where.argument) {
-			input_fault_ = true;
-			err += "velk-decode: ";
-			where_text(where, err);
-			err += ": no hex bytes in the argument\n";
-			drain();
-		}
+		if (where.argument)
+			bad_line(where, 0, "no hex bytes in the argument", {});
 		return;
 	}
 	if (hr.status != hex_status::ok) {
-		input_fault_ = true;
-		err += "velk-decode: ";
-		where_text(where, err);
-		if (hr.column) {
-			err += ", column ";
-			err += std::to_string(hr.column);
-		}
-		err += ": ";
-		err += hr.message;
-		err += "; line skipped\n";
-		drain();
+		bad_line(where, hr.column, hr.message, text);
 		return;
 	}
 	decode(*opt_.proto, opt_.form, bytes_.data(), bytes_.size(), dec_, *msg_);
@@ -83,12 +99,10 @@ void session::lines(line_reader &reader, std::string_view name)
 			line({name, reader.line_number(), false}, text);
 			break;
 		case line_status::too_long:
-			input_fault_ = true;
-			err += "velk-decode: ";
-			where_text({name, reader.line_number(), false}, err);
-			err += ": line longer than " + std::to_string(max_line_chars) +
-			       " characters; line skipped\n";
-			drain();
+			bad_line({name, reader.line_number(), false}, 0,
+			         "line longer than " + std::to_string(max_line_chars) +
+			                 " characters",
+			         {});
 			break;
 		case line_status::read_error: {
 			std::string msg = std::string(name) + ": read error after line " +
@@ -103,6 +117,29 @@ void session::lines(line_reader &reader, std::string_view name)
 			return;
 		}
 	}
+}
+
+void session::bad_line(const origin &where, size_t column, std::string_view why,
+                       std::string_view text)
+{
+	input_fault_ = true;
+	bad_lines_++;
+	err += "velk-decode: ";
+	where_text(where, err);
+	if (column) {
+		err += ", column ";
+		err += std::to_string(column);
+	}
+	err += ": ";
+	err.append(why);
+	if (column || !where.argument) // not said of an empty argument
+		err += "; line skipped";
+	err += '\n';
+	if (column)
+		caret_excerpt(text, column, err);
+	if (opt_.json)
+		format_json_input(*opt_.proto, opt_.form, where, column, why, out);
+	drain();
 }
 
 void session::input_error(std::string_view text)

@@ -64,6 +64,13 @@ class session
 		return messages_;
 	}
 
+	// Input lines that held no message (bad hex, over-long, an empty
+	// argument); with --json each gave a record.
+	uint64_t bad_lines() const
+	{
+		return bad_lines_;
+	}
+
 	// What the run printed and has not been handed to the sink yet.
 	std::string out;
 	std::string err;
@@ -80,6 +87,11 @@ class session
 	void flush();
 
       private:
+	// Reports a line that holds no message: on ERR, with the line and a
+	// caret under COLUMN when COLUMN is not 0; with --json, also as a
+	// record on OUT.
+	void bad_line(const origin &where, size_t column, std::string_view why,
+	              std::string_view text);
 	void drain();
 
 	sink_fn sink_;
@@ -88,6 +100,7 @@ class session
 	decoded dec_;
 	std::unique_ptr<tlv_msg> msg_;
 	uint64_t messages_ = 0;
+	uint64_t bad_lines_ = 0;
 	bool failed_ = false;
 	bool input_fault_ = false;
 };
