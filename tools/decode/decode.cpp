@@ -52,6 +52,11 @@ const char *decoded::err_name() const
 	return proto->field_name(err_offset);
 }
 
+const char *decoded::type_name() const
+{
+	return type_known ? proto->msg_name(type) : "unknown message";
+}
+
 void decode(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
             tlv_msg &m)
 {
@@ -61,7 +66,9 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 	out.len = len;
 	out.type = 0;
 	out.have_type = false;
+	out.type_known = false;
 	out.ies_offset = 0;
+	out.note.clear();
 	out.elements.clear();
 	out.rc = 0;
 	out.err_offset = 0;
@@ -88,10 +95,15 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 		out.err_in_header = out.rc < 0;
 		out.err_offset = m.err_offset;
 		out.err_tag = 0;
+		const header_note_fn note =
+			form == input_form::header ? p.header->header_note : p.header_note;
+		if (out.err_in_header && note && out.err_offset < len)
+			note(data, len, out.err_offset, out.rc, out.note);
 		return;
 	}
 	out.type = m.type;
 	out.have_type = true;
+	out.type_known = m.def != nullptr;
 	out.ies_offset = m.ies_offset;
 
 	// The walk reads the run with the table and the layout for undefined
@@ -120,6 +132,8 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 
 	tlv_msg_check(&m, &out.report);
 	out.checked = true;
+	if (out.report.result == TLV_MSG_UNKNOWN_TYPE && p.type_note)
+		p.type_note(data, out.ies_offset, out.type, out.note);
 	for (unsigned i = 0; i < listed(out.report.unexpected_count); i++)
 		for (element &e : out.elements)
 			if (e.offset == out.report.unexpected[i].offset)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "codec/msg.h"
@@ -41,7 +42,8 @@ struct decoded {
 
 	// Messages (not a bare run): the type and where the elements start.
 	uint8_t type = 0;
-	bool have_type = false; // false for a bare run and a message cut in its header
+	bool have_type = false;  // false for a bare run and a message cut in its header
+	bool type_known = false; // the protocol defines the type under this header
 	size_t ies_offset = 0;
 
 	std::vector<element> elements; // wire order, up to the fault if any
@@ -53,6 +55,11 @@ struct decoded {
 	uint8_t err_tag = 0;
 	bool err_in_header = false; // the fault is in a header field, not an element
 
+	// What the protocol says beyond the fault's text of a header fault
+	// ("expected length 4 (the bytes that follow), found 5"), or of a type
+	// the header does not define (where the type belongs); often empty.
+	std::string note;
+
 	// The check of a message that parsed (never of a bare run).
 	bool checked = false;
 	tlv_msg_report report{};
@@ -61,6 +68,9 @@ struct decoded {
 	bool ok() const;
 	// The name of the element or header field at the fault.
 	const char *err_name() const;
+	// The name of the message type, "unknown message" for a type the
+	// protocol does not define under this header.
+	const char *type_name() const;
 };
 
 // The entries a report list holds for COUNT elements found: the report

@@ -76,7 +76,7 @@ void title(const decoded &d, const origin &where, std::string &out)
 	if (d.form == input_form::ies)
 		out += "element run";
 	else if (d.have_type) {
-		out += d.proto->msg_name(d.type);
+		out += d.type_name();
 		out += " (0x";
 		out += digits[d.type >> 4];
 		out += digits[d.type & 15];
@@ -180,7 +180,10 @@ void check_lines(const decoded &d, std::string &out)
 		r.result == TLV_MSG_UNKNOWN_TYPE ? "the protocol defines no such message type"
 		: r.result == TLV_MSG_MISSING_IE ? "mandatory element missing"
 						 : "element the message type does not carry";
-	add(out, "  check: FAIL, %s\n", why);
+	out += "  check: FAIL, ";
+	// A type of another part of the protocol says where it belongs.
+	out += r.result == TLV_MSG_UNKNOWN_TYPE && !d.note.empty() ? d.note.c_str() : why;
+	out += '\n';
 	if (r.missing_count) {
 		out += "    missing:";
 		const unsigned n = listed(r.missing_count);
@@ -243,8 +246,8 @@ void format_human(const decoded &d, const origin &where, bool full, std::string 
 		element_line(d, e, full, out);
 	if (d.rc < 0) {
 		if (d.err_in_header)
-			add(out, "  error at offset %zu (%s): %s\n", d.err_offset, d.err_name(),
-			    velk_tlvp_strerror(d.rc));
+			add(out, "  error at offset %zu (%s): %s%s%s\n", d.err_offset, d.err_name(),
+			    velk_tlvp_strerror(d.rc), d.note.empty() ? "" : ": ", d.note.c_str());
 		else
 			add(out, "  error at offset %zu (tag 0x%02x, %s): %s\n", d.err_offset,
 			    d.err_tag, d.err_name(), velk_tlvp_strerror(d.rc));

@@ -77,7 +77,10 @@ json error_object(const decoded &d)
 	put(e, "tag", d.err_in_header ? json(nullptr) : json(d.err_tag));
 	put(e, "name", d.err_name());
 	put(e, "code", d.rc);
-	put(e, "text", velk_tlvp_strerror(d.rc));
+	if (d.note.empty())
+		put(e, "text", velk_tlvp_strerror(d.rc));
+	else
+		put(e, "text", std::string(velk_tlvp_strerror(d.rc)) + ": " + d.note);
 	return e;
 }
 
@@ -102,7 +105,7 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 	if (d.have_type) {
 		put(j, "header", hex(d.data, d.ies_offset));
 		put(j, "type", d.type);
-		put(j, "name", d.proto->msg_name(d.type));
+		put(j, "name", d.type_name());
 	} else {
 		put(j, "header", nullptr);
 		put(j, "type", nullptr);

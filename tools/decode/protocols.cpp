@@ -30,6 +30,78 @@ const char *bssap_field(size_t offset)
 	}
 }
 
+void hex_octet(uint8_t v, std::string &out)
+{
+	static constexpr char digits[] = "0123456789abcdef";
+	out += "0x";
+	out += digits[v >> 4];
+	out += digits[v & 15];
+}
+
+void bssap_note(const uint8_t *data, size_t len, size_t offset, int rc, std::string &out)
+{
+	if (rc != VELK_TLVP_ERR_BAD_HEADER)
+		return;
+	if (offset == 0) {
+		out += "discriminator ";
+		hex_octet(data[0], out);
+		out += ", BSSMAP's is 0x00";
+	} else if (offset == 1 && len >= 2) {
+		out += "expected length " + std::to_string(len - 2) +
+		       " (the bytes that follow), found " + std::to_string(data[1]);
+	}
+}
+
+// The message groups of RSL by their discriminator (T bit clear), or null.
+const char *rsl_group_name(uint8_t discriminator)
+{
+	switch (discriminator) {
+	case GSM0858_MDISC_RLL:
+		return "radio link layer management";
+	case GSM0858_MDISC_DCHAN:
+		return "dedicated channel management";
+	case GSM0858_MDISC_CCHAN:
+		return "common channel management";
+	case GSM0858_MDISC_TRX:
+		return "TRX management";
+	case GSM0858_MDISC_LOC:
+		return "location services";
+	default:
+		return nullptr;
+	}
+}
+
+void rsl_header_note(const uint8_t *data, size_t, size_t offset, int rc, std::string &out)
+{
+	if (rc != VELK_TLVP_ERR_BAD_HEADER || offset != 0)
+		return;
+	out += "discriminator ";
+	hex_octet(data[0], out);
+	out += " names no message group";
+}
+
+// An RSL type is defined in one group: said of a type under the
+// discriminator of another.
+void rsl_type_note(const uint8_t *data, size_t len, uint8_t type, std::string &out)
+{
+	const uint8_t group = gsm0858_msg_group(type);
+	if (!group || len < 1)
+		return;
+	out += gsm0858_msg_name(type);
+	out += " (";
+	hex_octet(type, out);
+	out += ") is a message of ";
+	out += rsl_group_name(group);
+	out += " (discriminator ";
+	hex_octet(group, out);
+	out += ')';
+	const char *here = rsl_group_name(static_cast<uint8_t>(data[0] & ~GSM0858_MDISC_T_BIT));
+	if (here) {
+		out += ", not of ";
+		out += here;
+	}
+}
+
 const char *rsl_field(size_t offset)
 {
 	return offset == 0 ? "message discriminator" : offset == 1 ? "message type" : "header";
@@ -61,6 +133,7 @@ constexpr header_form bssap = {
 	"BSSMAP: the line starts with the BSSAP header (discriminator 0x00, length)",
 	gsm0808_bssap_parse,
 	bssap_field,
+	bssap_note,
 };
 
 constexpr protocol table[] = {
@@ -74,6 +147,8 @@ constexpr protocol table[] = {
 		gsm0808_msg_name,
 		gsm0808_att_tlvdef,
 		TLV_TYPE_NONE,
+		nullptr,
+		nullptr,
 	},
 	{
 		"rsl",
@@ -85,6 +160,8 @@ constexpr protocol table[] = {
 		gsm0858_msg_name,
 		gsm0858_att_tlvdef,
 		TLV_TYPE_NONE,
+		rsl_header_note,
+		rsl_type_note,
 	},
 	{
 		"bssgp",
@@ -96,6 +173,8 @@ constexpr protocol table[] = {
 		gsm0818_msg_name,
 		gsm0818_att_tlvdef,
 		TLV_TYPE_TvLV,
+		nullptr,
+		nullptr,
 	},
 };
 

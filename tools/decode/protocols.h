@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "codec/msg.h"
@@ -23,12 +24,26 @@ using parse_fn = int (*)(tlv_msg *m, const uint8_t *buf, size_t len);
 // elements ("message type", "BSSAP length").
 using field_name_fn = const char *(*)(size_t offset);
 
+// Appends to OUT what the header of DATA[0 .. LEN) says at OFFSET, where the
+// parse found fault RC, beyond the fault's text ("expected length 4 (the
+// bytes that follow), found 5"); appends nothing when there is nothing to
+// add.
+using header_note_fn = void (*)(const uint8_t *data, size_t len, size_t offset, int rc,
+                                std::string &out);
+
+// For a message of type TYPE that the protocol does not define under its
+// header DATA[0 .. LEN) (the bytes before the elements, type included):
+// appends to OUT where the type is defined, or nothing when it is defined
+// nowhere.
+using type_note_fn = void (*)(const uint8_t *data, size_t len, uint8_t type, std::string &out);
+
 // A transport header a message may be read with, chosen with --OPTION.
 struct header_form {
 	const char *option; // "bssap": the command-line flag --bssap
 	const char *help;   // one line for --help
 	parse_fn parse;     // reads the header, then the message
 	field_name_fn field_name;
+	header_note_fn header_note; // null: nothing to add
 };
 
 struct protocol {
@@ -45,6 +60,8 @@ struct protocol {
 	// (BSSGP: TvLV) may read it in that layout instead. A message is read
 	// as its parse function read it (tlv_msg.unknown_as).
 	tlv_kind unknown_as;
+	header_note_fn header_note; // null: nothing to add
+	type_note_fn type_note;     // null: a type is defined for every header
 };
 
 // Every protocol, the default first.
