@@ -1,0 +1,578 @@
+/* SPDX-License-Identifier: Apache-2.0 */
+/*
+ * Abis RSL element values: what the value octets of an RSL element say, as a
+ * plain struct, with a decoder, an encoder, the names of the coded values
+ * and a value description per element (the shapes and the error codes are
+ * those of gsm/values.h).
+ *
+ * VAL and LEN are the value octets as the element parser gives them: for a
+ * TV element the one octet after the tag, for a FIXED element its fixed
+ * number of octets, for a TLV element the octets after the length. The
+ * encoders write the same: the value, no tag and no length.
+ *
+ * Fields hold the standard's codings unchanged: a field of N bits holds the
+ * N bits as an unsigned number, a coded field the code (the name function
+ * gives its name). Reserved bits of an octet must be 0: a value with one set
+ * gives VELK_VALUE_ERR_RESERVED, as does a coded value the standard leaves
+ * reserved where noted. The encoders refuse a field wider than its bits, or
+ * a code the decoder would refuse, with VELK_VALUE_ERR_INVALID.
+ *
+ * MS Identity is a Mobile Identity, decoded and encoded by
+ * gsm_mobile_identity_dec and gsm_mobile_identity_enc of gsm/ident.h (its
+ * keys are there).
+ *
+ * The key of each field, in the comment of its struct, is the key that
+ * gsm0858_value_desc gives it (velk-decode's JSON key); keys are stable.
+ *
+ * Element                        struct                        identifier
+ * Channel Number                 gsm0858_channel_number        0x01
+ * Link Identifier                gsm0858_link_identifier       0x02
+ * Activation Type                gsm0858_activation_type       0x03
+ * BS Power                       gsm0858_bs_power              0x04
+ * Channel Mode                   gsm0858_channel_mode          0x06
+ * Encryption Information         gsm0858_encryption_information 0x07
+ * Frame Number, Starting Time    gsm0858_frame_number          0x08, 0x17
+ * Handover Reference             gsm0858_handover_reference    0x09
+ * L1 Information                 gsm0858_l1_information        0x0a
+ * MS Identity                    gsm_mobile_identity (gsm/ident.h) 0x0c
+ * MS Power                       gsm0858_ms_power              0x0d
+ * Paging Group                   gsm0858_paging_group          0x0e
+ * Paging Load                    gsm0858_paging_load           0x0f
+ * Access Delay                   gsm0858_access_delay          0x11
+ * RACH Load                      gsm0858_rach_load             0x12
+ * Request Reference              gsm0858_request_reference     0x13
+ * RLM Cause                      gsm0858_rlm_cause             0x16
+ * Timing Advance                 gsm0858_timing_advance        0x18
+ * Uplink Measurements            gsm0858_uplink_measurements   0x19
+ * Cause                          gsm0858_cause                 0x1a
+ * Measurement Result Number      gsm0858_measurement_result_number 0x1b
+ * System Info Type               gsm0858_system_info_type      0x1e
+ * SMSCB Information              gsm0858_smscb_information     0x24
+ * Channel Needed                 gsm0858_channel_needed        0x28
+ */
+#ifndef VELK_GSM_GSM0858_VALUES_H
+#define VELK_GSM_GSM0858_VALUES_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "core/defs.h"
+#include "gsm/ident.h"
+#include "gsm/values.h"
+
+VELK_BEGIN_DECLS
+
+/*
+ * gsm0858_value_desc - the value description of element IEI (see
+ * gsm/values.h), or null for an element whose value is not covered. Static;
+ * every call for an element returns the same pointer.
+ */
+VELK_EXPORT const struct velk_value_desc *gsm0858_value_desc(uint8_t iei);
+
+/* ------------------------------------------------------------------------
+ * Channel Number (one octet: C-bits 5, timeslot 3)
+ *
+ *   channel_type  the channel, the C-bits with the subchannel bits clear
+ *                 (GSM0858_CHAN_*; gsm0858_chan_type_name)
+ *   subchannel    the subchannel: 0-1 on Lm, 0-3 on SDCCH/4, 0-7 on
+ *                 SDCCH/8; 0 and not shown for the other channels
+ *   timeslot      the timeslot number, 0-7
+ *
+ * C-bit patterns other than the seven channels are reserved.
+ */
+enum gsm0858_chan_type {
+	GSM0858_CHAN_BM_ACCH = 0x01,     /* 00001 TCH/F */
+	GSM0858_CHAN_LM_ACCH = 0x02,     /* 0001T TCH/H, subchannel T */
+	GSM0858_CHAN_SDCCH4_ACCH = 0x04, /* 001TT */
+	GSM0858_CHAN_SDCCH8_ACCH = 0x08, /* 01TTT */
+	GSM0858_CHAN_BCCH = 0x10,        /* 10000 */
+	GSM0858_CHAN_RACH = 0x11,        /* 10001 uplink CCCH */
+	GSM0858_CHAN_PCH_AGCH = 0x12,    /* 10010 downlink CCCH */
+};
+
+struct gsm0858_channel_number {
+	uint8_t channel_type;
+	uint8_t subchannel;
+	uint8_t timeslot;
+};
+
+/* gsm0858_chan_type_name - "Bm + ACCH", "SDCCH/8 + ACCH", ...; "reserved"
+ * for another value. Never null; static text. */
+VELK_EXPORT const char *gsm0858_chan_type_name(unsigned channel_type);
+
+/* Returns 0 and fills *OUT, or an error with *OUT untouched: a value not one
+ * octet, reserved C-bits. */
+VELK_EXPORT int gsm0858_channel_number_dec(struct gsm0858_channel_number *out, const uint8_t *val,
+                                           size_t len);
+/* Returns 1 (the octet written, or measured with BUF null), or an error with
+ * BUF untouched: an unknown channel type, a subchannel the channel does not
+ * have, a timeslot above 7. */
+VELK_EXPORT int gsm0858_channel_number_enc(uint8_t *buf, size_t room,
+                                           const struct gsm0858_channel_number *in);
+
+/* ------------------------------------------------------------------------
+ * Link Identifier (one octet: channel 2, NA 1, priority 2, SAPI 3)
+ *
+ *   channel   0 main signalling channel (FACCH or SDCCH), 1 SACCH
+ *             (gsm0858_link_channel_name); 2 and 3 are reserved
+ *   na        1: the link identifier is not applicable
+ *   priority  0 normal, 1 high, 2 low (gsm0858_link_priority_name); 3 is
+ *             reserved
+ *   sapi      the SAPI, 0-7
+ */
+struct gsm0858_link_identifier {
+	uint8_t channel;
+	uint8_t na;
+	uint8_t priority;
+	uint8_t sapi;
+};
+
+VELK_EXPORT const char *gsm0858_link_channel_name(unsigned channel);
+VELK_EXPORT const char *gsm0858_link_priority_name(unsigned priority);
+/* Returns 0 and fills *OUT, or an error with *OUT untouched. */
+VELK_EXPORT int gsm0858_link_identifier_dec(struct gsm0858_link_identifier *out, const uint8_t *val,
+                                            size_t len);
+/* Returns 1, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_link_identifier_enc(uint8_t *buf, size_t room,
+                                            const struct gsm0858_link_identifier *in);
+
+/* ------------------------------------------------------------------------
+ * Activation Type (one octet: R 1, reserved 4, A3-A1 3)
+ *
+ *   reactivation  the R bit: 0 initial activation, 1 reactivation
+ *   activation    what the activation is for, A3-A1
+ *                 (gsm0858_activation_name); 6 and 7 are reserved
+ */
+struct gsm0858_activation_type {
+	uint8_t reactivation;
+	uint8_t activation;
+};
+
+VELK_EXPORT const char *gsm0858_activation_name(unsigned activation);
+VELK_EXPORT int gsm0858_activation_type_dec(struct gsm0858_activation_type *out, const uint8_t *val,
+                                            size_t len);
+VELK_EXPORT int gsm0858_activation_type_enc(uint8_t *buf, size_t room,
+                                            const struct gsm0858_activation_type *in);
+
+/* ------------------------------------------------------------------------
+ * BS Power (one octet: reserved 2, EPC mode 1, FPC/EPC 1, power level 4)
+ *
+ *   power_level  the power reduction below the nominal power Pn, in 2 dB
+ *                steps (0: Pn, 15: Pn - 30 dB)
+ *   fpc_epc      1: fast power control (or enhanced power control) in use
+ *   epc_mode     1: the channel is in enhanced power control mode
+ */
+struct gsm0858_bs_power {
+	uint8_t power_level;
+	uint8_t fpc_epc;
+	uint8_t epc_mode;
+};
+
+VELK_EXPORT int gsm0858_bs_power_dec(struct gsm0858_bs_power *out, const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_bs_power_enc(uint8_t *buf, size_t room, const struct gsm0858_bs_power *in);
+
+/* ------------------------------------------------------------------------
+ * MS Power (one octet: reserved 2, FPC/EPC 1, power level 5)
+ *
+ *   power_level  the MS power level, 0-31 (its meaning depends on the band)
+ *   fpc_epc      1: fast power control (or enhanced power control) in use
+ */
+struct gsm0858_ms_power {
+	uint8_t power_level;
+	uint8_t fpc_epc;
+};
+
+VELK_EXPORT int gsm0858_ms_power_dec(struct gsm0858_ms_power *out, const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_ms_power_enc(uint8_t *buf, size_t room, const struct gsm0858_ms_power *in);
+
+/* ------------------------------------------------------------------------
+ * Channel Mode (four octets: DTX, speech or data indicator, channel rate
+ * and type, and the speech coding or the data rate)
+ *
+ *   dtx_dl          1: DTX applied on the downlink (DTXd)
+ *   dtx_ul          1: DTX applied on the uplink (DTXu)
+ *   indicator       1 speech, 2 data, 3 signalling (GSM0858_CMOD_*,
+ *                   gsm0858_cmod_indicator_name); other values reserved
+ *   rate_type       the channel rate and type (gsm0858_cmod_rate_type_name);
+ *                   values it does not name are reserved
+ *   speech_coding   speech only: the speech coding algorithm, as coded
+ *                   (gsm0858_speech_coding_name)
+ *   non_transparent data only: 0 transparent, 1 non-transparent service
+ *   data_rate       data only: the six bits of the data rate, as coded
+ *
+ * For signalling the fourth octet is 0 (no resources required).
+ */
+enum gsm0858_cmod_indicator {
+	GSM0858_CMOD_SPEECH = 1,
+	GSM0858_CMOD_DATA = 2,
+	GSM0858_CMOD_SIGNALLING = 3,
+};
+
+struct gsm0858_channel_mode {
+	uint8_t dtx_dl;
+	uint8_t dtx_ul;
+	uint8_t indicator;
+	uint8_t rate_type;
+	uint8_t speech_coding;
+	uint8_t non_transparent;
+	uint8_t data_rate;
+};
+
+VELK_EXPORT const char *gsm0858_cmod_indicator_name(unsigned indicator);
+VELK_EXPORT const char *gsm0858_cmod_rate_type_name(unsigned rate_type);
+/* gsm0858_speech_coding_name - "GSM speech coding algorithm version 1" (FR),
+ * ...; "reserved" for another value. Never null. */
+VELK_EXPORT const char *gsm0858_speech_coding_name(unsigned speech_coding);
+VELK_EXPORT int gsm0858_channel_mode_dec(struct gsm0858_channel_mode *out, const uint8_t *val,
+                                         size_t len);
+/* Returns 4, or an error with BUF untouched. Fields of the forms the
+ * indicator does not select must be 0. */
+VELK_EXPORT int gsm0858_channel_mode_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0858_channel_mode *in);
+
+/* ------------------------------------------------------------------------
+ * Encryption Information (algorithm identifier, then the key)
+ *
+ *   algorithm  1 no encryption, 2 A5/1 ... 8 A5/7
+ *              (gsm0858_encryption_algorithm_name); 0 and above 8 reserved
+ *   key        the key octets (Kc), KEY_LEN of them, at most
+ *              GSM0858_KEY_MAX (a longer key gives
+ *              VELK_VALUE_ERR_LIST_BOUND)
+ */
+#define GSM0858_KEY_MAX 16
+
+struct gsm0858_encryption_information {
+	uint8_t algorithm;
+	uint8_t key_len;
+	uint8_t key[GSM0858_KEY_MAX];
+};
+
+VELK_EXPORT const char *gsm0858_encryption_algorithm_name(unsigned algorithm);
+VELK_EXPORT int gsm0858_encryption_information_dec(struct gsm0858_encryption_information *out,
+                                                   const uint8_t *val, size_t len);
+/* Returns 1 + KEY_LEN, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_encryption_information_enc(uint8_t *buf, size_t room,
+                                                   const struct gsm0858_encryption_information *in);
+
+/* ------------------------------------------------------------------------
+ * Frame Number, and Starting Time with the same coding (two octets: T1' 5,
+ * T3 6, T2 5)
+ *
+ *   t1p  T1' = (FN div 1326) mod 32
+ *   t3   T3 = FN mod 51
+ *   t2   T2 = FN mod 26
+ *
+ * The fields are kept as coded, the values that no frame number gives
+ * (T3 above 50, T2 above 25) too.
+ */
+struct gsm0858_frame_number {
+	uint8_t t1p;
+	uint8_t t3;
+	uint8_t t2;
+};
+
+VELK_EXPORT int gsm0858_frame_number_dec(struct gsm0858_frame_number *out, const uint8_t *val,
+                                         size_t len);
+/* Returns 2, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_frame_number_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0858_frame_number *in);
+
+/* ------------------------------------------------------------------------
+ * Handover Reference (one octet)
+ *
+ *   reference  the handover reference, 0-255
+ */
+struct gsm0858_handover_reference {
+	uint8_t reference;
+};
+
+VELK_EXPORT int gsm0858_handover_reference_dec(struct gsm0858_handover_reference *out,
+                                               const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_handover_reference_enc(uint8_t *buf, size_t room,
+                                               const struct gsm0858_handover_reference *in);
+
+/* ------------------------------------------------------------------------
+ * L1 Information (two octets: MS power level 5, FPC 1, reserved 2; actual
+ * timing advance)
+ *
+ *   ms_power_level  the MS power level the MS uses, 0-31
+ *   fpc             1: fast power control in use
+ *   timing_advance  the actual timing advance, 0-255
+ */
+struct gsm0858_l1_information {
+	uint8_t ms_power_level;
+	uint8_t fpc;
+	uint8_t timing_advance;
+};
+
+VELK_EXPORT int gsm0858_l1_information_dec(struct gsm0858_l1_information *out, const uint8_t *val,
+                                           size_t len);
+VELK_EXPORT int gsm0858_l1_information_enc(uint8_t *buf, size_t room,
+                                           const struct gsm0858_l1_information *in);
+
+/* ------------------------------------------------------------------------
+ * Paging Group (one octet)
+ *
+ *   paging_group  the paging group, 0-255
+ */
+struct gsm0858_paging_group {
+	uint8_t paging_group;
+};
+
+VELK_EXPORT int gsm0858_paging_group_dec(struct gsm0858_paging_group *out, const uint8_t *val,
+                                         size_t len);
+VELK_EXPORT int gsm0858_paging_group_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0858_paging_group *in);
+
+/* ------------------------------------------------------------------------
+ * Paging Load (two octets)
+ *
+ *   paging_buffer_space  the paging messages the BTS can still store
+ */
+struct gsm0858_paging_load {
+	uint16_t paging_buffer_space;
+};
+
+VELK_EXPORT int gsm0858_paging_load_dec(struct gsm0858_paging_load *out, const uint8_t *val,
+                                        size_t len);
+VELK_EXPORT int gsm0858_paging_load_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0858_paging_load *in);
+
+/* ------------------------------------------------------------------------
+ * Access Delay (one octet)
+ *
+ *   access_delay  the delay of the access burst as the BTS measured it, in
+ *                 bit periods
+ */
+struct gsm0858_access_delay {
+	uint8_t access_delay;
+};
+
+VELK_EXPORT int gsm0858_access_delay_dec(struct gsm0858_access_delay *out, const uint8_t *val,
+                                         size_t len);
+VELK_EXPORT int gsm0858_access_delay_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0858_access_delay *in);
+
+/* ------------------------------------------------------------------------
+ * RACH Load (slot count, busy count, access count, two octets each; then
+ * supplementary information)
+ *
+ *   slot_count     the RACH burst periods of the measurement period
+ *   busy_count     those with a signal level above the busy threshold
+ *   access_count   the access bursts received
+ *   supplementary  the octets after the three counts, SUPPLEMENTARY_LEN of
+ *                  them (at most GSM0858_RACH_SUPP_MAX, the most one
+ *                  element carries), shown in hex
+ */
+#define GSM0858_RACH_SUPP_MAX 249
+
+struct gsm0858_rach_load {
+	uint16_t slot_count;
+	uint16_t busy_count;
+	uint16_t access_count;
+	uint8_t supplementary_len;
+	uint8_t supplementary[GSM0858_RACH_SUPP_MAX];
+};
+
+VELK_EXPORT int gsm0858_rach_load_dec(struct gsm0858_rach_load *out, const uint8_t *val,
+                                      size_t len);
+/* Returns 6 + SUPPLEMENTARY_LEN, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_rach_load_enc(uint8_t *buf, size_t room,
+                                      const struct gsm0858_rach_load *in);
+
+/* ------------------------------------------------------------------------
+ * Request Reference (three octets: the random access information, then
+ * T1', T3 and T2 of the frame it was received in, as in Frame Number)
+ *
+ *   ra   the random access information (the access burst's content)
+ *   t1p, t3, t2  as in gsm0858_frame_number
+ */
+struct gsm0858_request_reference {
+	uint8_t ra;
+	uint8_t t1p;
+	uint8_t t3;
+	uint8_t t2;
+};
+
+VELK_EXPORT int gsm0858_request_reference_dec(struct gsm0858_request_reference *out,
+                                              const uint8_t *val, size_t len);
+/* Returns 3, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_request_reference_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0858_request_reference *in);
+
+/* ------------------------------------------------------------------------
+ * RLM Cause (one octet: reserved 1, cause value 7) - the cause of an ERROR
+ * INDICATION, the error of the radio link layer
+ *
+ *   cause  the cause value (gsm0858_rlm_cause_name)
+ */
+struct gsm0858_rlm_cause {
+	uint8_t cause;
+};
+
+/* gsm0858_rlm_cause_name - "timer T200 expired (N200+1) times", ...;
+ * "reserved" for a value without a name. Never null; static text. */
+VELK_EXPORT const char *gsm0858_rlm_cause_name(unsigned cause);
+VELK_EXPORT int gsm0858_rlm_cause_dec(struct gsm0858_rlm_cause *out, const uint8_t *val,
+                                      size_t len);
+VELK_EXPORT int gsm0858_rlm_cause_enc(uint8_t *buf, size_t room,
+                                      const struct gsm0858_rlm_cause *in);
+
+/* ------------------------------------------------------------------------
+ * Timing Advance (one octet)
+ *
+ *   timing_advance  the timing advance, in bit periods (0-63; higher values
+ *                   only with extended timing advance)
+ */
+struct gsm0858_timing_advance {
+	uint8_t timing_advance;
+};
+
+VELK_EXPORT int gsm0858_timing_advance_dec(struct gsm0858_timing_advance *out, const uint8_t *val,
+                                           size_t len);
+VELK_EXPORT int gsm0858_timing_advance_enc(uint8_t *buf, size_t room,
+                                           const struct gsm0858_timing_advance *in);
+
+/* ------------------------------------------------------------------------
+ * Uplink Measurements (three octets: reserved 1, DTXd 1, RXLEV-FULL 6;
+ * reserved 2, RXLEV-SUB 6; reserved 2, RXQUAL-FULL 3, RXQUAL-SUB 3; then
+ * supplementary measurement information)
+ *
+ *   dtx_dl          1: DTX was used on the downlink in the period (DTXd)
+ *   rxlev_full      RXLEV-FULL-up, 0-63
+ *   rxlev_sub       RXLEV-SUB-up, 0-63
+ *   rxqual_full     RXQUAL-FULL-up, 0-7
+ *   rxqual_sub      RXQUAL-SUB-up, 0-7
+ *   supplementary   the octets after the three, SUPPLEMENTARY_LEN of them
+ *                   (at most GSM0858_UL_MEAS_SUPP_MAX), shown in hex
+ */
+#define GSM0858_UL_MEAS_SUPP_MAX 252
+
+struct gsm0858_uplink_measurements {
+	uint8_t dtx_dl;
+	uint8_t rxlev_full;
+	uint8_t rxlev_sub;
+	uint8_t rxqual_full;
+	uint8_t rxqual_sub;
+	uint8_t supplementary_len;
+	uint8_t supplementary[GSM0858_UL_MEAS_SUPP_MAX];
+};
+
+VELK_EXPORT int gsm0858_uplink_measurements_dec(struct gsm0858_uplink_measurements *out,
+                                                const uint8_t *val, size_t len);
+/* Returns 3 + SUPPLEMENTARY_LEN, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_uplink_measurements_enc(uint8_t *buf, size_t room,
+                                                const struct gsm0858_uplink_measurements *in);
+
+/* ------------------------------------------------------------------------
+ * Cause (the cause value of one octet, or two with the extension bit set,
+ * then diagnostics)
+ *
+ *   cause         the cause value, bits 7-1 of the first octet; its class
+ *                 is bits 7-5 (gsm0858_cause_name)
+ *   extended      the extension bit: 1, a second octet follows (a cause
+ *                 1XXX 0000 then carries a national cause there)
+ *   cause_ext     extended only: the second octet
+ *   diagnostics   the octets after the cause, DIAGNOSTICS_LEN of them (at
+ *                 most GSM0858_CAUSE_DIAG_MAX, the most one element
+ *                 carries), shown in hex
+ */
+#define GSM0858_CAUSE_DIAG_MAX 254
+
+struct gsm0858_cause {
+	uint8_t cause;
+	uint8_t extended;
+	uint8_t cause_ext;
+	uint8_t diagnostics_len;
+	uint8_t diagnostics[GSM0858_CAUSE_DIAG_MAX];
+};
+
+/* gsm0858_cause_name - the name of cause value CAUSE (bits 7-1): "radio
+ * link failure", ...; for a value without a name, the class's
+ * ("reserved (resource unavailable)"). Never null; static text. */
+VELK_EXPORT const char *gsm0858_cause_name(unsigned cause);
+VELK_EXPORT int gsm0858_cause_dec(struct gsm0858_cause *out, const uint8_t *val, size_t len);
+/* Returns the value's length (1 or 2, plus DIAGNOSTICS_LEN), or an error
+ * with BUF untouched. */
+VELK_EXPORT int gsm0858_cause_enc(uint8_t *buf, size_t room, const struct gsm0858_cause *in);
+
+/* ------------------------------------------------------------------------
+ * Measurement Result Number (one octet)
+ *
+ *   number  the number of the measurement result, counting modulo 256
+ */
+struct gsm0858_measurement_result_number {
+	uint8_t number;
+};
+
+VELK_EXPORT int gsm0858_measurement_result_number_dec(struct gsm0858_measurement_result_number *out,
+                                                      const uint8_t *val, size_t len);
+VELK_EXPORT int
+gsm0858_measurement_result_number_enc(uint8_t *buf, size_t room,
+                                      const struct gsm0858_measurement_result_number *in);
+
+/* ------------------------------------------------------------------------
+ * System Info Type (one octet)
+ *
+ *   type  the system information message (gsm0858_system_info_type_name);
+ *         every value is taken, those without a name as reserved
+ */
+struct gsm0858_system_info_type {
+	uint8_t type;
+};
+
+/* gsm0858_system_info_type_name - "SYSTEM INFORMATION 3", "SYSTEM
+ * INFORMATION 2quater", ...; "reserved" otherwise. Never null. */
+VELK_EXPORT const char *gsm0858_system_info_type_name(unsigned type);
+VELK_EXPORT int gsm0858_system_info_type_dec(struct gsm0858_system_info_type *out,
+                                             const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_system_info_type_enc(uint8_t *buf, size_t room,
+                                             const struct gsm0858_system_info_type *in);
+
+/* ------------------------------------------------------------------------
+ * SMSCB Information (23 octets: the block type octet of the cell broadcast
+ * frame - spare 1, link protocol discriminator 2 = 01, last block 1,
+ * sequence number 4 - then the 22 octets of the block)
+ *
+ *   last_block  the LB bit: 1, the last block of the message
+ *   sequence    the sequence number (gsm0858_smscb_sequence_name): 0-3 the
+ *               first to fourth block, 8 the first schedule block, 15 a
+ *               null message; other values reserved
+ *   data        the 22 octets of the block (DATA_LEN is always 22)
+ */
+#define GSM0858_SMSCB_BLOCK_LEN 22
+
+struct gsm0858_smscb_information {
+	uint8_t last_block;
+	uint8_t sequence;
+	uint8_t data_len;
+	uint8_t data[GSM0858_SMSCB_BLOCK_LEN];
+};
+
+VELK_EXPORT const char *gsm0858_smscb_sequence_name(unsigned sequence);
+VELK_EXPORT int gsm0858_smscb_information_dec(struct gsm0858_smscb_information *out,
+                                              const uint8_t *val, size_t len);
+/* Returns 23, or an error with BUF untouched (DATA_LEN not 22 among
+ * them). */
+VELK_EXPORT int gsm0858_smscb_information_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0858_smscb_information *in);
+
+/* ------------------------------------------------------------------------
+ * Channel Needed (one octet: reserved 6, channel 2)
+ *
+ *   channel  0 any channel, 1 SDCCH, 2 TCH/F, 3 TCH/F or TCH/H
+ *            (gsm0858_channel_needed_name)
+ */
+struct gsm0858_channel_needed {
+	uint8_t channel;
+};
+
+VELK_EXPORT const char *gsm0858_channel_needed_name(unsigned channel);
+VELK_EXPORT int gsm0858_channel_needed_dec(struct gsm0858_channel_needed *out, const uint8_t *val,
+                                           size_t len);
+VELK_EXPORT int gsm0858_channel_needed_enc(uint8_t *buf, size_t room,
+                                           const struct gsm0858_channel_needed *in);
+
+VELK_END_DECLS
+
+#endif /* VELK_GSM_GSM0858_VALUES_H */

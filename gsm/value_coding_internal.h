@@ -1,0 +1,90 @@
+/* SPDX-License-Identifier: Apache-2.0 */
+/*
+ * Internal to libvelkgsm: what the RSL and BSSGP value coders share beyond
+ * the field rows of gsm/value_fields_internal.h - the tables of names of
+ * coded values, the argument and length checks of the decoders, and the
+ * common end of the encoders.
+ *
+ * A decoder checks its arguments and the length, reads the fields into a
+ * local struct, checks them, and only then copies the struct out; an encoder
+ * checks the struct, builds the value in a local buffer and hands it to
+ * emit(), which measures, checks the room and copies. So no output is
+ * touched on an error.
+ */
+#ifndef VELK_GSM_VALUE_CODING_INTERNAL_H
+#define VELK_GSM_VALUE_CODING_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "gsm/values.h"
+
+namespace velk::values {
+
+// One coded value and its name; a coding's names are one table of rows.
+struct name_row {
+	unsigned value;
+	const char *name;
+};
+
+// The name of V in ROWS, or OTHER when no row has it.
+template <size_t N>
+constexpr const char *name_of(const name_row (&rows)[N], unsigned v, const char *other)
+{
+	for (const auto &r : rows)
+		if (r.value == v)
+			return r.name;
+	return other;
+}
+
+// Whether V has a row in ROWS.
+template <size_t N> constexpr bool named(const name_row (&rows)[N], unsigned v)
+{
+	for (const auto &r : rows)
+		if (r.value == v)
+			return true;
+	return false;
+}
+
+// The arguments every decoder checks first: 0, or VELK_VALUE_ERR_INVALID
+// for a null OUT, or a null VAL with a non-zero LEN.
+inline int dec_args(const void *out, const uint8_t *val, size_t len)
+{
+	return !out || (!val && len) ? VELK_VALUE_ERR_INVALID : 0;
+}
+
+// The checks of a decoder of a value of exactly WANT octets: the arguments,
+// then the length.
+inline int dec_fixed(const void *out, const uint8_t *val, size_t len, size_t want)
+{
+	if (int rc = dec_args(out, val, len))
+		return rc;
+	if (len < want)
+		return VELK_VALUE_ERR_TOO_SHORT;
+	return len > want ? VELK_VALUE_ERR_TOO_LONG : 0;
+}
+
+// The end of every encoder: the N octets built in TMP go to BUF (or are only
+// measured, BUF null). Returns N, or VELK_VALUE_ERR_NO_ROOM with BUF
+// untouched.
+inline int emit(uint8_t *buf, size_t room, const uint8_t *tmp, size_t n)
+{
+	if (!buf)
+		return static_cast<int>(n);
+	if (room < n)
+		return VELK_VALUE_ERR_NO_ROOM;
+	if (n)
+		std::memcpy(buf, tmp, n);
+	return static_cast<int>(n);
+}
+
+// A field of one bit holds 0 or 1.
+constexpr bool bit(unsigned v)
+{
+	return v <= 1;
+}
+
+} // namespace velk::values
+
+#endif /* VELK_GSM_VALUE_CODING_INTERNAL_H */
