@@ -95,6 +95,7 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 
 	std::string proto_name = protocols()[0].name;
 	bool ies = false;
+	bool raw = false;
 	bool version = false;
 
 	std::vector<std::string> proto_names;
@@ -123,6 +124,7 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 	app.add_flag("--json", cl.opt.json, "JSON Lines: one JSON object per message");
 	app.add_flag("--full", cl.opt.full,
 	             "show long values in full (the listing cuts them at 16 bytes)");
+	app.add_flag("--raw", raw, "show element values in hex only, without their fields");
 	app.add_flag("--version", version, "print the version of the velk library and exit");
 
 	try {
@@ -140,6 +142,7 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 	}
 
 	cl.opt.proto = find_protocol(proto_name);
+	cl.opt.values = !raw;
 	std::string header_opt;
 	for (const auto &[name, set] : header_flags) {
 		if (!set)

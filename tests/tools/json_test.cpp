@@ -94,8 +94,11 @@ void check_line(const std::string &text, const std::vector<uint8_t> &bytes, inpu
 	size_t end = j["error"].is_null() ? bytes.size() : size_t(j["error"]["offset"]);
 	for (size_t i = 0; i < els.size(); i++) {
 		const json &e = els[i];
-		expect_keys(e,
-		            {"offset", "iei", "name", "layout", "length", "value", "unexpected"});
+		expect_keys(e, {"offset", "iei", "name", "layout", "length", "value", "unexpected",
+		                "fields", "fields_error"});
+		// Fields when the value decoded, its error when it did not.
+		EXPECT_TRUE(e["fields"].is_null() || e["fields"].is_object());
+		EXPECT_TRUE(e["fields_error"].is_null() || e["fields"].is_null());
 		const size_t off = e["offset"];
 		const size_t next = i + 1 < els.size() ? size_t(els[i + 1]["offset"]) : end;
 		ASSERT_LT(off, next);
@@ -109,6 +112,9 @@ void check_line(const std::string &text, const std::vector<uint8_t> &bytes, inpu
 		}
 	}
 
+	bool value_fault = false;
+	for (const json &e : els)
+		value_fault |= !e["fields_error"].is_null();
 	if (!j["error"].is_null()) {
 		expect_keys(j["error"], {"offset", "tag", "name", "code", "text"});
 		EXPECT_LT(int(j["error"]["code"]), 0);
@@ -116,14 +122,14 @@ void check_line(const std::string &text, const std::vector<uint8_t> &bytes, inpu
 		EXPECT_FALSE(j["ok"]);
 	} else if (form == input_form::ies) {
 		EXPECT_TRUE(j["check"].is_null());
-		EXPECT_TRUE(j["ok"]);
+		EXPECT_EQ(j["ok"], !value_fault);
 	} else {
 		const json &c = j["check"];
 		expect_keys(c, {"result", "missing", "missing_count", "unexpected",
 		                "unexpected_count"});
 		EXPECT_EQ(c["missing"].size(), c["missing_count"]);
 		EXPECT_EQ(c["unexpected"].size(), c["unexpected_count"]);
-		EXPECT_EQ(j["ok"], c["result"] == "valid");
+		EXPECT_EQ(j["ok"], c["result"] == "valid" && !value_fault);
 		// Each unexpected element is one of the elements, marked so.
 		for (const json &u : c["unexpected"]) {
 			bool found = false;

@@ -34,11 +34,34 @@ int walk(const tlv_def *def, tlv_kind unknown_as, const uint8_t *data, size_t le
 	return rc;
 }
 
+// Decodes the value of every element of OUT that P's value layer covers
+// into OUT.VALUE_STORE.
+void decode_values(const protocol &p, decoded &out)
+{
+	constexpr size_t unit = sizeof(std::max_align_t);
+	for (element &e : out.elements) {
+		const velk_value_desc *d = p.value_desc(e.iei);
+		if (!d || !d->dec)
+			continue;
+		e.desc = d;
+		e.value_at = out.value_store.size();
+		out.value_store.resize(e.value_at + (d->size + unit - 1) / unit + 1);
+		void *s = out.value_store.data() + e.value_at;
+		std::memset(s, 0, d->size);
+		static const uint8_t none = 0;
+		e.value_rc = d->dec(s, e.val ? e.val : &none, e.len);
+		if (e.value_rc < 0) {
+			out.value_faults++;
+			out.value_store.resize(e.value_at);
+		}
+	}
+}
+
 } // namespace
 
 bool decoded::ok() const
 {
-	if (rc < 0)
+	if (rc < 0 || value_faults)
 		return false;
 	return form == input_form::ies || (checked && report.result == TLV_MSG_VALID);
 }
@@ -57,8 +80,12 @@ const char *decoded::type_name() const
 	return type_known ? proto->msg_name(type) : "unknown message";
 }
 
-void decode(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
-            tlv_msg &m)
+namespace {
+
+// The message (or run) and its elements, as decode does them but for the
+// values.
+void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
+                tlv_msg &m)
 {
 	out.proto = &p;
 	out.form = form;
@@ -138,6 +165,18 @@ void decode(const protocol &p, input_form form, const uint8_t *data, size_t len,
 		for (element &e : out.elements)
 			if (e.offset == out.report.unexpected[i].offset)
 				e.unexpected = true;
+}
+
+} // namespace
+
+void decode(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
+            tlv_msg &m, bool values)
+{
+	decode_run(p, form, data, len, out, m);
+	out.value_faults = 0;
+	out.value_store.clear();
+	if (values && p.value_desc)
+		decode_values(p, out);
 }
 
 } // namespace velk_decode

@@ -12,6 +12,7 @@
 
 #include "codec/msg.h"
 #include "codec/tlv.h"
+#include "gsm/values.h"
 #include "tools/decode/protocols.h"
 
 namespace velk_decode {
@@ -32,6 +33,13 @@ struct element {
 	const uint8_t *val;
 	bool unknown;    // an undefined tag, read in the protocol's unknown_as layout
 	bool unexpected; // the check reports it as not carried by the message type
+	// The value's fields: DESC null when they are not decoded (an element
+	// the protocol's value layer does not cover, or --raw); else VALUE_RC
+	// is 0 with the struct at VALUE_AT of the decoded's value store, or
+	// the decoder's error code.
+	const velk_value_desc *desc = nullptr;
+	int value_rc = 0;
+	size_t value_at = 0;
 };
 
 struct decoded {
@@ -64,7 +72,19 @@ struct decoded {
 	bool checked = false;
 	tlv_msg_report report{};
 
-	// Parsed and, for a message, passed its check.
+	// Elements whose value did not decode.
+	unsigned value_faults = 0;
+	// The decoded value structs, one behind the other.
+	std::vector<std::max_align_t> value_store;
+
+	// The decoded value struct of E (E.DESC set and E.VALUE_RC 0).
+	const void *value(const element &e) const
+	{
+		return value_store.data() + e.value_at;
+	}
+
+	// Parsed, every covered value decoded and, for a message, passed its
+	// check.
 	bool ok() const;
 	// The name of the element or header field at the fault.
 	const char *err_name() const;
@@ -83,9 +103,10 @@ constexpr unsigned listed(unsigned count)
 // decode - read DATA[0 .. LEN) as FORM of protocol P into OUT, reusing its
 // storage. P must have a header form when FORM is input_form::header. M is
 // scratch space (a parsed message is large; the caller keeps one). The
-// elements in OUT point into DATA.
+// elements in OUT point into DATA. With VALUES, the value of every element
+// the protocol's value layer covers is decoded too.
 void decode(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
-            tlv_msg &m);
+            tlv_msg &m, bool values = true);
 
 } // namespace velk_decode
 

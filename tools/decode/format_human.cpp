@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/decode/fields.h"
+
 namespace velk_decode {
 
 namespace {
@@ -138,6 +140,20 @@ void element_line(const decoded &d, const element &e, bool full, std::string &ou
 	out += '\n';
 }
 
+// The fields of E's value below its line, or the decoder's error.
+void value_lines(const decoded &d, const element &e, std::string &out)
+{
+	constexpr size_t indent = 10;
+	if (e.value_rc < 0) {
+		out.append(indent, ' ');
+		out += "value error: ";
+		out += velk_value_strerror(e.value_rc);
+		out += '\n';
+		return;
+	}
+	fields_human(*e.desc, d.value(e), indent, out);
+}
+
 // The bytes around the fault, the first bad byte marked with a caret below:
 //   bytes 1..14: 0b 03 01 08 01 01 00 21 0a 09 03 01 23 45
 //                                        ^^
@@ -242,8 +258,11 @@ void format_human(const decoded &d, const origin &where, bool full, std::string 
 	title(d, where, out);
 	if (!d.elements.empty())
 		out += column_heads();
-	for (const element &e : d.elements)
+	for (const element &e : d.elements) {
 		element_line(d, e, full, out);
+		if (e.desc)
+			value_lines(d, e, out);
+	}
 	if (d.rc < 0) {
 		if (d.err_in_header)
 			add(out, "  error at offset %zu (%s): %s%s%s\n", d.err_offset, d.err_name(),
@@ -257,6 +276,9 @@ void format_human(const decoded &d, const origin &where, bool full, std::string 
 	} else if (d.elements.empty()) {
 		out += "  (no elements)\n";
 	}
+	if (d.value_faults)
+		add(out, "  values: %u %s not decode\n", d.value_faults,
+		    d.value_faults == 1 ? "element value does" : "element values do");
 }
 
 } // namespace velk_decode

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/decode/fields.h"
+
 namespace velk_decode {
 
 namespace {
@@ -114,7 +116,7 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 	json els = json::array();
 	els.get_ref<json::array_t &>().reserve(d.elements.size());
 	for (const element &e : d.elements) {
-		json o = object(7);
+		json o = object(9);
 		put(o, "offset", e.offset);
 		put(o, "iei", e.iei);
 		put(o, "name", d.proto->ie_name(e.iei));
@@ -122,6 +124,17 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 		put(o, "length", e.len);
 		put(o, "value", hex(e.val, e.len));
 		put(o, "unexpected", e.unexpected);
+		if (e.desc && e.value_rc == 0)
+			put(o, "fields", fields_json(*e.desc, d.value(e)));
+		else
+			put(o, "fields", nullptr);
+		if (e.desc && e.value_rc < 0) {
+			json err = object(2);
+			put(err, "code", e.value_rc);
+			put(err, "text", velk_value_strerror(e.value_rc));
+			put(o, "fields_error", std::move(err));
+		} else
+			put(o, "fields_error", nullptr);
 		els.push_back(std::move(o));
 	}
 	put(j, "elements", std::move(els));

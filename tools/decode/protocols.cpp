@@ -149,6 +149,7 @@ constexpr protocol table[] = {
 		TLV_TYPE_NONE,
 		nullptr,
 		nullptr,
+		nullptr,
 	},
 	{
 		"rsl",
@@ -162,6 +163,7 @@ constexpr protocol table[] = {
 		TLV_TYPE_NONE,
 		rsl_header_note,
 		rsl_type_note,
+		nullptr,
 	},
 	{
 		"bssgp",
@@ -173,6 +175,7 @@ constexpr protocol table[] = {
 		gsm0818_msg_name,
 		gsm0818_att_tlvdef,
 		TLV_TYPE_TvLV,
+		nullptr,
 		nullptr,
 		nullptr,
 	},

@@ -13,6 +13,7 @@
 
 #include "codec/msg.h"
 #include "codec/tlv.h"
+#include "gsm/values.h"
 
 namespace velk_decode {
 
@@ -62,6 +63,9 @@ struct protocol {
 	tlv_kind unknown_as;
 	header_note_fn header_note; // null: nothing to add
 	type_note_fn type_note;     // null: a type is defined for every header
+	// The value description of an element (gsm/values.h), null for one
+	// the protocol's value layer does not cover; null when it has none.
+	const velk_value_desc *(*value_desc)(uint8_t iei);
 };
 
 // Every protocol, the default first.

@@ -76,7 +76,7 @@ void session::line(const origin &where, std::string_view text)
 		bad_line(where, hr.column, hr.message, text);
 		return;
 	}
-	decode(*opt_.proto, opt_.form, bytes_.data(), bytes_.size(), dec_, *msg_);
+	decode(*opt_.proto, opt_.form, bytes_.data(), bytes_.size(), dec_, *msg_, opt_.values);
 	messages_++;
 	if (!dec_.ok())
 		failed_ = true;

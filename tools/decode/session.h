@@ -33,6 +33,7 @@ struct options {
 	input_form form = input_form::message;
 	bool json = false;
 	bool full = false;
+	bool values = true; // decode the fields of covered values (off: --raw)
 };
 
 class session
