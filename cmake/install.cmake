@@ -14,9 +14,10 @@
 #   P/LIBDIR/pkgconfig/velkcore.pc, velkgsm.pc
 #   P/BINDIR/tlv_test                            the check program
 #   P/BINDIR/velk-decode                         the decoder (when built)
+#   P/BINDIR/velk-encode                         its other direction (likewise)
 #   P/DOCDIR/LICENSE                             the licence (share/doc/velk)
 #
-# Components: "runtime" (shared objects, tlv_test, velk-decode) and "development"
+# Components: "runtime" (shared objects, tlv_test, velk-decode, velk-encode) and "development"
 # (headers, link symlinks, static archives, CMake and pkg-config files);
 # a plain install installs both.
 
@@ -42,7 +43,7 @@ set(_velk_system_dirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_CXX_IM
 list(FIND _velk_system_dirs "${CMAKE_INSTALL_FULL_LIBDIR}" _velk_system_libdir)
 if(BUILD_SHARED_LIBS AND _velk_system_libdir EQUAL -1)
   set_target_properties(velkgsm PROPERTIES INSTALL_RPATH "$ORIGIN")
-  foreach(_velk_prog IN ITEMS tlv_test velk-decode)
+  foreach(_velk_prog IN ITEMS tlv_test velk-decode velk-encode)
     if(TARGET ${_velk_prog})
       set_target_properties(${_velk_prog} PROPERTIES INSTALL_RPATH "${_velk_bin_rpath}")
     endif()
@@ -63,7 +64,7 @@ install(TARGETS velkcore velkgsm
     COMPONENT runtime
 )
 
-foreach(_velk_prog IN ITEMS tlv_test velk-decode)
+foreach(_velk_prog IN ITEMS tlv_test velk-decode velk-encode)
   if(TARGET ${_velk_prog})
     install(TARGETS ${_velk_prog} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
   endif()

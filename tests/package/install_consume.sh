@@ -216,6 +216,16 @@ layout() {
 		fi
 		check_libs "$f"
 		echo "velk-decode: runs installed, names the elements of an ASSIGNMENT REQUEST"
+		# Its other direction gives the message back from the JSON.
+		local g=$prefix/$opt_bindir/velk-encode back
+		[ -x "$g" ] || fail "$g is missing"
+		back=$(cd "$tmp" && echo "$msg" | env -u LD_LIBRARY_PATH -u LD_PRELOAD "$f" --json |
+			env -u LD_LIBRARY_PATH -u LD_PRELOAD "$g") ||
+			fail "the installed velk-encode failed"
+		[ "$back" = "$(echo "$msg" | tr -d ' ')" ] ||
+			fail "the installed velk-encode wrote $back, not the message velk-decode read"
+		check_libs "$g"
+		echo "velk-encode: runs installed, writes the message back"
 	elif [ -e "$f" ]; then
 		fail "velk-decode is installed though it was not built"
 	fi
