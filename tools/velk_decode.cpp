@@ -42,7 +42,11 @@ always present, in order:
                     (null for --ies or a message cut in its header)
   type, name        message type code and name (null as for header)
   elements          [{offset, iei, name, layout, length, value (hex),
-                    unexpected}] in wire order, up to the fault if any
+                    unexpected, fields, fields_error}] in wire order, up to
+                    the fault if any; fields: null, or the decoded value of
+                    an element the library's value layer covers (below);
+                    fields_error: null, or {code, text} for a value that
+                    does not decode
   check             null, or {result ("valid", "unknown type", "missing
                     element", "unexpected element"), missing [{iei, name}],
                     missing_count, unexpected [{iei, name, offset}],
@@ -51,12 +55,22 @@ always present, in order:
                     code, text}; for a line that holds no message {line,
                     column (null when the fault has none), text}, with
                     length, header, type, name and check null
-  ok                the message parsed and passed its check (false for a
-                    line that holds no message)
+  ok                the message parsed, its covered values decoded and it
+                    passed its check (false for a line that holds no
+                    message)
 Offsets count from the first byte of the line.
 
-Exit status: 0 every message parsed and passed its check, 1 some did not,
-2 a usage or input error (bad hex, an over-long line, an unreadable file).)";
+Fields (listed under each element; --raw leaves them out): one key per
+field, lower case with underscores. Numbers are JSON numbers; a coded value
+gives its number under its key and its name under KEY_name ("cause": 9,
+"cause_name": "Call control"); flags are true or false; digits a string
+("26201"); octet strings hex; IP addresses text; nested parts objects;
+lists arrays. A field that does not apply to the value (one cell
+discriminator's) is left out. velk-encode reads the same keys back.
+
+Exit status: 0 every message parsed, its values decoded and it passed its
+check, 1 some did not, 2 a usage or input error (bad hex, an over-long
+line, an unreadable file).)";
 
 void write_all(std::FILE *f, std::string_view s)
 {
