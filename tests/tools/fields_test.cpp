@@ -82,7 +82,7 @@ const velk_field cell_fields[] = {
          nullptr},
 	{"plmn", VELK_FIELD_DIGITS, 7, offsetof(S, plmn), 0, 0, 0, 0, nullptr, nullptr, plmn_shown},
 	F("lac", VELK_FIELD_UINT, lac),
-	F("ci", VELK_FIELD_UINT, ci),
+	F("ci", VELK_FIELD_HEX, ci),
 };
 const velk_value_desc cell_desc = {"t_cell", sizeof(t_cell), cell_fields, 4, nullptr, nullptr};
 
@@ -167,15 +167,15 @@ TEST(Fields, Listing)
 	               "      discriminator: 0 (CGI)\n"
 	               "      plmn: 26202\n"
 	               "      lac: 1\n"
-	               "      ci: 2\n"
+	               "      ci: 2 (0x0002)\n"
 	               "    cells:\n"
 	               "      - discriminator: 1 (LAC and CI)\n"
 	               "        lac: 10\n"
-	               "        ci: 20\n"
+	               "        ci: 20 (0x0014)\n"
 	               "      - discriminator: 0 (CGI)\n"
 	               "        plmn: 001001\n"
 	               "        lac: 30\n"
-	               "        ci: 40\n"
+	               "        ci: 40 (0x0028)\n"
 	               "    address: 192.0.2.1\n");
 
 	t_value empty{};

@@ -100,8 +100,15 @@ void human_field(const velk_field &f, const void *s, size_t indent, std::string 
 		out += buf;
 		return;
 	case VELK_FIELD_HEX:
-		std::snprintf(buf, sizeof(buf), " 0x%0*" PRIx64 "\n", 2 * f.size,
-		              velk_field_get(s, &f, 0));
+		// An identifier of up to 16 bits (LAC, CI) is quoted either way;
+		// a longer one (TLLI, TMSI) in hex only.
+		if (f.size <= 2)
+			std::snprintf(buf, sizeof(buf), " %" PRIu64 " (0x%0*" PRIx64 ")\n",
+			              velk_field_get(s, &f, 0), 2 * f.size,
+			              velk_field_get(s, &f, 0));
+		else
+			std::snprintf(buf, sizeof(buf), " 0x%0*" PRIx64 "\n", 2 * f.size,
+			              velk_field_get(s, &f, 0));
 		line_head(f, indent, out);
 		out += buf;
 		return;

@@ -5,7 +5,8 @@
 // velk-encode, without code of its own here.
 //
 // JSON form of a value struct (the "fields" object of an element):
-//   UINT, HEX        a JSON number (HEX is shown in hex in the listing only)
+//   UINT, HEX        a JSON number (the listing shows a HEX field of up to
+//                    16 bits in decimal and hex, a longer one in hex)
 //   ENUM             the number under its key, and its name under KEY_name
 //                    ("cause": 9, "cause_name": "Call control")
 //   BOOL             true or false

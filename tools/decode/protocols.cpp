@@ -4,6 +4,7 @@
 #include "tools/decode/protocols.h"
 
 #include "gsm/gsm0808.h"
+#include "gsm/gsm0808_values.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0858.h"
 
@@ -149,7 +150,7 @@ constexpr protocol table[] = {
 		TLV_TYPE_NONE,
 		nullptr,
 		nullptr,
-		nullptr,
+		gsm0808_value_desc,
 	},
 	{
 		"rsl",
