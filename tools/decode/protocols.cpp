@@ -7,6 +7,7 @@
 #include "gsm/gsm0808_values.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0858.h"
+#include "gsm/gsm0858_values.h"
 
 namespace velk_decode {
 
@@ -164,7 +165,7 @@ constexpr protocol table[] = {
 		TLV_TYPE_NONE,
 		rsl_header_note,
 		rsl_type_note,
-		nullptr,
+		gsm0858_value_desc,
 	},
 	{
 		"bssgp",
