@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: Apache-2.0
+// DTAP (3GPP TS 24.008, 44.018, 24.011): the element identities and names,
+// the message definitions, the element table of each protocol and of each
+// message that needs one, the lookups and the facts of each message, all
+// built at compile time from the rows of gsm0408_ies.def and
+// gsm0408_msgs.def by the named-row template, and checked there.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "gsm/gsm0408.h"
+#include "gsm/gsm0408_internal.h"
+#include "gsm/named_rows_internal.h"
+
+namespace {
+
+using velk::named::el_row;
+using velk::named::end_row;
+using velk::named::msg_row;
+
+// ---------------------------------------------------------------------------
+// Element identities
+// ---------------------------------------------------------------------------
+
+constexpr const char *ei_names[] = {
+	nullptr,
+#define GSM0408_EI(id, name) name,
+#include "gsm/gsm0408_ies.def"
+#undef GSM0408_EI
+};
+static_assert(std::size(ei_names) == GSM0408_EI_COUNT, "an identity per row");
+
+// ---------------------------------------------------------------------------
+// Messages: the element macros of the rows, then an array per message
+// ---------------------------------------------------------------------------
+
+#define V(id, n) el_row{TLV_TYPE_V, 0, TLV_PRES_M, n, GSM0408_EI_##id, false},
+#define VL(id) el_row{TLV_TYPE_V_LO, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
+#define VH(id) el_row{TLV_TYPE_V_HI, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
+#define LV(id) el_row{TLV_TYPE_LV, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
+#define LVE(id) el_row{TLV_TYPE_LV_E, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
+#define REST(id) el_row{TLV_TYPE_V, 0, TLV_PRES_O, 0, GSM0408_EI_##id, false},
+#define TV1(p, t, id) el_row{TLV_TYPE_SINGLE_TV, t, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
+#define T(p, iei, id) el_row{TLV_TYPE_T, iei, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
+#define TV(p, iei, id, n)                                                                          \
+	el_row{(n) == 1 ? TLV_TYPE_TV : TLV_TYPE_FIXED,                                            \
+	       iei,                                                                                \
+	       TLV_PRES_##p,                                                                       \
+	       (n) == 1 ? 0 : (n),                                                                 \
+	       GSM0408_EI_##id,                                                                    \
+	       false},
+#define TLV(p, iei, id) el_row{TLV_TYPE_TLV, iei, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
+#define TLVE(p, iei, id) el_row{TLV_TYPE_TL16V, iei, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
+
+#define GSM0408_MSG(pd, type, id, name, ...)                                                       \
+	constexpr el_row els_##pd##_##id[] = {__VA_ARGS__ end_row};
+#include "gsm/gsm0408_msgs.def"
+#undef GSM0408_MSG
+
+#undef V
+#undef VL
+#undef VH
+#undef LV
+#undef LVE
+#undef REST
+#undef TV1
+#undef T
+#undef TV
+#undef TLV
+#undef TLVE
+
+constexpr msg_row rows[] = {
+#define GSM0408_MSG(pd, type, id, name, ...) {GSM0408_PD_##pd, type, name, els_##pd##_##id},
+#include "gsm/gsm0408_msgs.def"
+#undef GSM0408_MSG
+};
+static_assert(velk::named::rows_sound(rows),
+              "a message is listed twice or has no name, or its elements break a rule of the "
+              "named rows (positional first, IEIs and kinds, at most two listings, one table)");
+
+constexpr unsigned groups = velk::named::group_set(rows);
+constexpr size_t group_count = velk::named::popcount(groups);
+
+constexpr std::array<tlv_def, group_count> group_tables =
+	velk::named::build_group_tables<group_count>(rows);
+constexpr size_t own_count = velk::named::own_count(rows, group_tables);
+constexpr std::array<tlv_def, own_count> own_tables =
+	velk::named::build_own_tables<own_count>(rows, group_tables);
+
+constexpr size_t total = velk::named::total_ies(rows);
+constexpr std::array<tlv_msg_ie, total> all_ies = velk::named::build_all_ies<total>(rows);
+constexpr std::array<tlv_msg_def, std::size(rows)> defs =
+	velk::named::build_defs(rows, all_ies.data(), group_tables, own_tables);
+constexpr std::array<std::array<uint8_t, 256>, group_count> lookup =
+	velk::named::build_lookup<group_count>(rows);
+constexpr std::array<std::array<uint16_t, 256>, group_count> group_idents =
+	velk::named::build_group_idents<group_count>(rows);
+constexpr std::array<velk::msg_facts, std::size(rows)> facts = velk::named::build_facts(defs);
+static_assert(velk::named::facts_usable(facts), "a message has more mandatory elements than "
+                                                "msg_facts holds");
+
+// The rows are read as written.
+constexpr const tlv_msg_def &def_of(uint8_t pd, uint8_t type)
+{
+	return defs[lookup[velk::named::group_index(groups, pd)][type] - 1u];
+}
+static_assert(def_of(GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST).ie_count == 10 &&
+                      def_of(GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST).ies[0].kind ==
+                              TLV_TYPE_V_LO &&
+                      def_of(GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST).ies[4].ident ==
+                              GSM0408_EI_MOBILE_IDENTITY,
+              "LOCATION UPDATING REQUEST: five positional elements, then five tagged");
+static_assert(def_of(GSM0408_PD_CC, GSM0408_CC_SETUP).ie_table->entry[0x08].type ==
+                      TLV_TYPE_SINGLE_TV,
+              "SETUP reads 0x8- as Priority Level");
+static_assert(def_of(GSM0408_PD_CC, GSM0408_CC_RELEASE).ie_table->entry[0x08].type == TLV_TYPE_TLV,
+              "RELEASE reads 0x08 as Cause");
+
+bool known_pd(uint8_t pd)
+{
+	return pd < 16 && ((groups >> pd) & 1);
+}
+
+} // namespace
+
+extern "C" const char *gsm0408_ei_name(uint16_t ident)
+{
+	return ident > 0 && ident < GSM0408_EI_COUNT ? ei_names[ident] : "unknown element";
+}
+
+const tlv_msg_def *velk::gsm0408_find_def(uint8_t pd, uint8_t type, const msg_facts **f)
+{
+	*f = nullptr;
+	if (!known_pd(pd))
+		return nullptr;
+	const unsigned i = lookup[velk::named::group_index(groups, pd)][type];
+	if (!i)
+		return nullptr;
+	*f = &facts[i - 1];
+	return &defs[i - 1];
+}
+
+extern "C" const struct tlv_msg_def *gsm0408_msg_def(uint8_t pd, uint8_t type)
+{
+	const velk::msg_facts *f;
+	return velk::gsm0408_find_def(pd, type, &f);
+}
+
+extern "C" const char *gsm0408_msg_name(uint8_t pd, uint8_t type)
+{
+	const tlv_msg_def *d = gsm0408_msg_def(pd, type);
+	return d ? d->name : "unknown message";
+}
+
+extern "C" const struct tlv_def *gsm0408_att_tlvdef(uint8_t pd)
+{
+	return known_pd(pd) ? &group_tables[velk::named::group_index(groups, pd)] : nullptr;
+}
+
+extern "C" uint16_t gsm0408_ie_ident(uint8_t pd, uint8_t type, uint8_t iei)
+{
+	if (!known_pd(pd))
+		return 0;
+	if (const tlv_msg_def *d = gsm0408_msg_def(pd, type)) {
+		for (unsigned i = 0; i < d->ie_count; i++)
+			if (d->ies[i].iei == iei)
+				return d->ies[i].ident;
+	}
+	return group_idents[velk::named::group_index(groups, pd)][iei];
+}
+
+extern "C" const char *gsm0408_ie_name(uint8_t pd, uint8_t type, uint8_t iei)
+{
+	return gsm0408_ei_name(gsm0408_ie_ident(pd, type, iei));
+}
