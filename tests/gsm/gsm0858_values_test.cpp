@@ -18,9 +18,7 @@ using values_test::bytes;
 using values_test::hex;
 using values_test::row;
 
-// The RSL values the tests decode, one or more per covered element; the walk
-// over every description of both protocols takes its samples from here.
-const std::vector<row> &rsl_value_rows()
+const std::vector<row> &values_test::rsl_value_rows()
 {
 	static const std::vector<row> rows = {
 		{"TCH/F on timeslot 2",
@@ -288,14 +286,7 @@ const std::vector<row> &rsl_value_rows()
 
 namespace {
 
-// Every description: sound, sampled, and each sample round-trips at every
-// cut.
-TEST(GsmValues, EveryDescriptionWalks)
-{
-	size_t rsl = 0;
-	EXPECT_TRUE(values_test::walk(gsm0858_value_desc, rsl_value_rows(), &rsl));
-	EXPECT_GE(rsl, 23u);
-}
+using values_test::rsl_value_rows;
 
 TEST(Gsm0858Values, DecodeFieldsAndEncodeBack)
 {

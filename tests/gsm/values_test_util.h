@@ -61,6 +61,12 @@ struct row {
 	std::vector<want> fields;
 };
 
+// The values the tests of each protocol decode, one or more per covered
+// element (tests/gsm/gsm0858_values_test.cpp, gsm0818_values_test.cpp); the
+// walk over every description takes its samples from them.
+const std::vector<row> &rsl_value_rows();
+const std::vector<row> &bssgp_value_rows();
+
 // A struct of any covered element, aligned for every member.
 struct value_mem {
 	alignas(8) unsigned char b[2048];
