@@ -166,7 +166,10 @@ if [ ${#objects[@]} -eq 0 ]; then
 	fail "no object files listed in $objects_file"
 else
 	nm --defined-only --extern-only "${objects[@]}" >"$tmp/obj" || fail "nm cannot read the object files"
-	awk 'NF == 3 && $2 ~ /^[TDBRGSCi]$/ { print $3 }' "$tmp/obj" | sort -u >"$tmp/o_all"
+	# AddressSanitizer adds an __odr_asan.NAME marker beside each global
+	# with external linkage; NAME itself is checked.
+	awk 'NF == 3 && $2 ~ /^[TDBRGSCi]$/ && $3 !~ /^__odr_asan[.$]/ { print $3 }' "$tmp/obj" |
+		sort -u >"$tmp/o_all"
 	own='^_Z(TV|TI|TS|GV)?Z?NK?4velk'
 	{ grep -Ev "$own" "$tmp/o_all" || true; } >"$tmp/o"
 	{ grep -E "$own" "$tmp/o_all" || true; } >"$tmp/o_own"
