@@ -540,6 +540,8 @@ void register_all()
 		clear_fn fn;
 	};
 	std::vector<clear> clears;
+	if (have_avx512())
+		clears.push_back({"avx512", clear_avx512});
 	if (have_avx2())
 		clears.push_back({"avx2", clear_avx2});
 	if (clear_sse2)
@@ -637,6 +639,7 @@ int main(int argc, char **argv)
 	benchmark::AddCustomContext("velk_compiler", compiler());
 	benchmark::AddCustomContext("velk_build_type", VELK_BENCH_BUILD);
 	benchmark::AddCustomContext("velk_avx2", have_avx2() ? "yes" : "no");
+	benchmark::AddCustomContext("velk_avx512", have_avx512() ? "yes" : "no");
 #if VELK_BENCH_MNL
 	benchmark::AddCustomContext("velk_peer", "libmnl");
 #else

@@ -4,7 +4,7 @@
  * written plainly and sharing no code and no trick with the codec, so that
  * a ratio to a floor moves when the codec gets slower.
  *
- *   clear_*        empty N bytes (a multiple of 128) with a plain store loop,
+ *   clear_*        empty N bytes (a multiple of 256) with a plain store loop,
  *                  or with the C library's memset; the fastest of them is
  *                  the clear floor
  *   walk_floor     step from element to element of a run (tag, kind,
@@ -52,8 +52,13 @@ extern const clear_fn clear_sse2;
  * when have_avx2() says so. */
 extern const clear_fn clear_avx2;
 
-/* Does this machine run AVX2 code? Asked once at load time. */
+/* A loop of 64-byte stores (AVX-512F). Null where the build has none; call
+ * only when have_avx512() says so. */
+extern const clear_fn clear_avx512;
+
+/* Does this machine run AVX2 (AVX-512F) code? Asked once at load time. */
 bool have_avx2();
+bool have_avx512();
 
 /* The number of elements in the run BUF[0 .. LEN) read with DEF, or a
  * negative code (as tlv_parse's) at the first element that does not fit or

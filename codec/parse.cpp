@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// tlv_parse and tlv_parse2: one pointer walk over the run that files each
-// element under its tag.
+// tlv_parse and tlv_parse2: the tables emptied with the clear picked for the
+// CPU, then one walk over the run that files each element under its tag.
 
 #include <climits>
 #include <cstdint>
@@ -12,6 +12,27 @@ using velk::clear_tables;
 using velk::hdr_fits;
 using velk::kind_of;
 using velk::value_fits;
+
+// The clear of the machine (clear_internal.h), picked when the library is
+// loaded; a call made before that (from another library's constructor) picks
+// it itself.
+namespace {
+
+void clear_first(void *p, size_t n)
+{
+	const velk::clear_fn f = velk::clear_pick();
+	velk::clear_picked.store(f, std::memory_order_relaxed);
+	f(p, n);
+}
+
+[[gnu::constructor]] void clear_at_load()
+{
+	velk::clear_picked.store(velk::clear_pick(), std::memory_order_relaxed);
+}
+
+} // namespace
+
+std::atomic<velk::clear_fn> velk::clear_picked{clear_first};
 
 namespace {
 

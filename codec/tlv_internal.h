@@ -7,9 +7,11 @@
 #ifndef VELK_CODEC_TLV_INTERNAL_H
 #define VELK_CODEC_TLV_INTERNAL_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
+#include "codec/clear_internal.h"
 #include "codec/tlv.h"
 
 namespace velk {
@@ -44,14 +46,21 @@ inline unsigned kind_of(const tlv_def_entry &e)
 	return k;
 }
 
+/* The clear picked for this CPU (parse.cpp): starts as a stub that picks it
+ * on a first call, and is set at load, before any caller can time it. */
+extern std::atomic<clear_fn> clear_picked;
+
 /*
- * clear_tables - zero N bytes at P (clear.cpp): the decoded tables a parse
- * empties on entry, the bulk of a parse of a short message. Plain memset: a
- * loop of 32-byte stores (AVX2) of our own cleared a 4 KiB table no faster
- * on the benchmark machine (within 3% at every alignment, g++ 12.2 and clang
- * 14.0), so the library has none.
+ * clear_tables - zero N bytes at P: the decoded tables a parse empties on
+ * entry, the bulk of a parse of a short message. A call through the pointer
+ * picked at load (clear_internal.h, clear_pick): one predicted indirect call
+ * a parse, and the size stays out of the compiler's sight (with 4096 known,
+ * g++ 12 writes the memset inline as a string store, slower still).
  */
-void clear_tables(void *p, size_t n);
+inline void clear_tables(void *p, size_t n)
+{
+	clear_picked.load(std::memory_order_relaxed)(p, n);
+}
 
 } // namespace velk
 
