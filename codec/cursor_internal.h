@@ -79,19 +79,17 @@ int cursor_lead(tlv_cursor *cur, tlv_element *el);
 /*
  * cursor_step - tlv_next without the argument checks: CUR and EL are not
  * null and CUR was set up by tlv_cursor_init (or as it sets a cursor up).
- * Every length is at most 65535 (TL16V), so it fits the element's 16-bit
- * len.
+ * The one element step of the library: tlv_next_call, tlv_parse and the
+ * message parse all read through it, and the inline tlv_next through its
+ * layout half (velk_tlv_layout), so that they agree by construction.
  *
- * LEADS false leaves the leading LV elements out, for a caller whose runs
- * have none (the message parser and check): the cursor then never reaches
- * an out-of-line call, so the compiler keeps it and the element in
- * registers. With g++ 12 -O2 this took a parse of a seven-element message
- * from 2.0 to 1.2 times the time of tlv_parse on it.
- *
- * The tests follow the parser's: TLV and TV on their own before the switch,
- * the header bound where a length byte is read, the value bound once.
+ * LEADS false leaves the leading LV elements out, for a caller that reads
+ * them first (cursor_lead) or whose runs have none: the cursor then never
+ * reaches an out-of-line call, so the compiler keeps it and the element in
+ * registers (bench/README.md: msg_parse_check). UNKNOWN false reads
+ * CUR->UNKNOWN_AS as TLV_TYPE_NONE, for tlv_parse, which has no such layout.
  */
-template <bool LEADS>
+template <bool LEADS, bool UNKNOWN = true>
 [[gnu::always_inline]] inline int cursor_step(tlv_cursor *cur, tlv_element *el)
 {
 	if constexpr (LEADS) {
@@ -107,102 +105,34 @@ template <bool LEADS>
 	const uint8_t tag = p[0];
 	const tlv_def_entry &e = cur->def->entry[tag];
 	unsigned kind = kind_of(e);
-	uint8_t unknown = 0;
-	size_t hdr, len;
-
-	if (kind == TLV_TYPE_TLV) [[likely]] {
-		if (!hdr_fits(left, 2))
-			return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind, pos, 0);
-		hdr = 2;
-		len = p[1];
-	} else if (kind == TLV_TYPE_TV) [[likely]] {
-		hdr = 1;
-		len = 1;
-	} else {
-		if (kind == TLV_TYPE_NONE || kind == TLV_TYPE_SINGLE_TV ||
-		    kind > TLV_TYPE_vTvLV_GAN) {
-			// No definition of its own: a single-byte element if the
-			// entry of its upper four bits says so, else read in the
-			// layout for undefined tags, if the cursor has one.
-			if (kind_of(cur->def->entry[tag >> 4]) == TLV_TYPE_SINGLE_TV) {
-				cursor_found(el, static_cast<uint8_t>(tag >> 4), TLV_TYPE_SINGLE_TV,
-				             pos, 0, 1, p, 0);
-				cur->pos = pos + 1;
-				return 1;
-			}
-			kind = kind_of_value(cur->unknown_as);
-			if (!unknown_layout(kind))
-				return cursor_fault(el, VELK_TLVP_ERR_UNKNOWN_TAG, tag,
-				                    TLV_TYPE_NONE, pos, 0);
-			unknown = 1;
-		}
-		switch (kind) {
-		case TLV_TYPE_T:
-			cursor_found(el, tag, kind, pos, 0, 0, p, unknown);
-			cur->pos = pos + 1;
-			return 1;
-		case TLV_TYPE_TV:
-			hdr = 1;
-			len = 1;
-			break;
-		case TLV_TYPE_FIXED:
-			hdr = 1;
-			len = e.fixed_len;
-			break;
-		case TLV_TYPE_TLV:
-			if (!hdr_fits(left, 2))
-				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
-				                    pos, unknown);
-			hdr = 2;
-			len = p[1];
-			break;
-		case TLV_TYPE_TL16V:
-			if (!hdr_fits(left, 3))
-				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
-				                    pos, unknown);
-			hdr = 3;
-			len = static_cast<size_t>(p[1]) << 8 | p[2];
-			break;
-		case TLV_TYPE_TvLV:
-			// Bit 7 set: one length byte; clear: two, high byte first.
-			if (!hdr_fits(left, 2))
-				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
-				                    pos, unknown);
-			if (p[1] & 0x80) {
-				hdr = 2;
-				len = p[1] & 0x7f;
-			} else {
-				if (!hdr_fits(left, 3))
-					return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
-					                    tag, kind, pos, unknown);
-				hdr = 3;
-				len = static_cast<size_t>(p[1]) << 8 | p[2];
-			}
-			break;
-		default: // TLV_TYPE_vTvLV_GAN, the only kind left
-			// Bit 7 clear: one length byte; set: 15 bits over two bytes.
-			if (!hdr_fits(left, 2))
-				return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, kind,
-				                    pos, unknown);
-			if (!(p[1] & 0x80)) {
-				hdr = 2;
-				len = p[1];
-			} else {
-				if (!hdr_fits(left, 3))
-					return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
-					                    tag, kind, pos, unknown);
-				hdr = 3;
-				len = static_cast<size_t>(p[1] & 0x7f) << 8 | p[2];
-			}
-			break;
-		}
+	size_t hdr = 0, len = 0; // set with a size
+	int size = velk_tlv_layout(kind, e.fixed_len, p, left, &hdr, &len);
+	if (size > 0) [[likely]] {
+		cursor_found(el, tag, kind, pos, hdr, len, p + hdr, 0);
+		cur->pos = pos + static_cast<size_t>(size);
+		return 1;
 	}
+	if (size < 0)
+		return cursor_fault(el, size, tag, kind, pos, 0);
 
-	if (!value_fits(left, hdr, len))
-		return cursor_fault(el, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, tag, kind, pos,
-		                    unknown);
-	cursor_found(el, tag, kind, pos, hdr, len, p + hdr, unknown);
-	cur->pos = pos + hdr + len;
+	// No definition of its own: a single-byte element if the entry of its
+	// upper four bits says so, else read in the layout for undefined tags,
+	// if the cursor has one.
+	if (kind_of(cur->def->entry[tag >> 4]) == TLV_TYPE_SINGLE_TV) {
+		cursor_found(el, static_cast<uint8_t>(tag >> 4), TLV_TYPE_SINGLE_TV, pos, 0, 1, p,
+		             0);
+		cur->pos = pos + 1;
+		return 1;
+	}
+	kind = UNKNOWN ? kind_of_value(cur->unknown_as) : unsigned{TLV_TYPE_NONE};
+	if (!unknown_layout(kind))
+		return cursor_fault(el, VELK_TLVP_ERR_UNKNOWN_TAG, tag, TLV_TYPE_NONE, pos, 0);
+	// unknown_layout holds no FIXED, so the entry's fixed_len is not read.
+	size = velk_tlv_layout(kind, 0, p, left, &hdr, &len);
+	if (size < 0)
+		return cursor_fault(el, size, tag, kind, pos, 1);
+	cursor_found(el, tag, kind, pos, hdr, len, p + hdr, 1);
+	cur->pos = pos + static_cast<size_t>(size);
 	return 1;
 }
 

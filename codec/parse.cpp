@@ -5,13 +5,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "codec/cursor_internal.h"
 #include "codec/tlv.h"
 #include "codec/tlv_internal.h"
 
 using velk::clear_tables;
-using velk::hdr_fits;
-using velk::kind_of;
-using velk::value_fits;
 
 // The clear of the machine (clear_internal.h), picked when the library is
 // loaded; a call made before that (from another library's constructor) picks
@@ -76,121 +74,33 @@ struct tables {
 	}
 };
 
-// Every length below is at most 65535 (TL16V), so it fits the slot's
-// 16-bit len without loss.
+// The run read with the cursor's own step (cursor_internal.h): the leading
+// LV elements first, then every element in turn, each filed as it is read.
 template <typename Sink>
-int walk(Sink &sink, const tlv_def *def, const uint8_t *p, size_t left, uint8_t lead_lv_tag,
+int walk(Sink &sink, const tlv_def *def, const uint8_t *buf, size_t len, uint8_t lead_lv_tag,
          uint8_t lead_lv_tag2)
 {
+	tlv_cursor cur;
+	velk::cursor_start(&cur, def, buf, len);
+	tlv_element el;
 	size_t n = 0;
+	int rc;
 
-	// The tagless LV elements at the front of the run.
-	const uint8_t lead[2] = {lead_lv_tag, lead_lv_tag2};
-	for (unsigned i = 0; i < 2 && lead[i]; i++) {
-		if (!hdr_fits(left, 1))
-			return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-		const size_t len = p[0];
-		if (!value_fits(left, 1, len))
-			return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
-		sink.file(lead[i], p + 1, len);
-		p += 1 + len;
-		left -= 1 + len;
+	cur.lead[0] = lead_lv_tag;
+	cur.lead[1] = lead_lv_tag ? lead_lv_tag2 : 0;
+	while (cur.lead_pos < 2 && cur.lead[cur.lead_pos]) {
+		if ((rc = velk::cursor_lead(&cur, &el)) < 0)
+			return rc;
+		sink.file(el.tag, el.val, el.len);
 		n++;
 	}
 
-	while (left) {
-		const uint8_t tag = p[0];
-		const unsigned kind = kind_of(def->entry[tag]);
-		size_t hdr, len;
-
-		// TLV and TV, the commonest kinds, are each tested on their own
-		// before the switch: on varied messages a compare and branch per
-		// kind is predicted far better than the one indirect jump of a
-		// switch. Measured against one switch over all kinds (bench/,
-		// minimum times): 5% of a parse of the realistic BSSMAP set with
-		// g++ 12.2, 9% with clang 14.0; 41-43% of the varied set (iv) with
-		// both. [[likely]] lays them out as the straight way through the
-		// loop: 5% of a parse of ASSIGNMENT REQUEST (ii) with either
-		// compiler, and without it g++ 12.2 takes twice as long on runs
-		// of 1 KiB; on the realistic set it changes nothing measurable.
-		if (kind == TLV_TYPE_TLV) [[likely]] {
-			if (!hdr_fits(left, 2))
-				return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-			hdr = 2;
-			len = p[1];
-		} else if (kind == TLV_TYPE_TV) [[likely]] {
-			hdr = 1;
-			len = 1;
-		} else {
-			switch (kind) {
-			case TLV_TYPE_T:
-				sink.file(tag, p, 0);
-				p++;
-				left--;
-				n++;
-				continue;
-			case TLV_TYPE_FIXED:
-				hdr = 1;
-				len = def->entry[tag].fixed_len;
-				break;
-			case TLV_TYPE_TL16V:
-				if (!hdr_fits(left, 3))
-					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-				hdr = 3;
-				len = static_cast<size_t>(p[1]) << 8 | p[2];
-				break;
-			case TLV_TYPE_TvLV:
-				// Bit 7 set: one length byte; clear: two, high byte first.
-				if (!hdr_fits(left, 2))
-					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-				if (p[1] & 0x80) {
-					hdr = 2;
-					len = p[1] & 0x7f;
-				} else {
-					if (!hdr_fits(left, 3))
-						return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-					hdr = 3;
-					len = static_cast<size_t>(p[1]) << 8 | p[2];
-				}
-				break;
-			case TLV_TYPE_vTvLV_GAN:
-				// Bit 7 clear: one length byte; set: 15 bits over two bytes.
-				if (!hdr_fits(left, 2))
-					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-				if (!(p[1] & 0x80)) {
-					hdr = 2;
-					len = p[1];
-				} else {
-					if (!hdr_fits(left, 3))
-						return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
-					hdr = 3;
-					len = static_cast<size_t>(p[1] & 0x7f) << 8 | p[2];
-				}
-				break;
-			default:
-				// No definition of its own (or SINGLE_TV, which is looked
-				// up by the upper four bits only): a single-byte element
-				// if the entry of its upper four bits says so.
-				if (kind_of(def->entry[tag >> 4]) != TLV_TYPE_SINGLE_TV)
-					return VELK_TLVP_ERR_UNKNOWN_TAG;
-				sink.file(static_cast<uint8_t>(tag >> 4), p, 1);
-				p++;
-				left--;
-				n++;
-				continue;
-			}
-		}
-
-		// Every branch above has made sure of the header (TV and FIXED
-		// have only the tag, and LEFT is not 0), so only the value is
-		// left to test.
-		if (!value_fits(left, hdr, len))
-			return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
-		sink.file(tag, p + hdr, len);
-		p += hdr + len;
-		left -= hdr + len;
+	while ((rc = velk::cursor_step<false, false>(&cur, &el)) == 1) {
+		sink.file(el.tag, el.val, el.len);
 		n++;
 	}
+	if (rc < 0)
+		return rc;
 
 	// Only a run longer than INT_MAX bytes can hold more elements than the
 	// result can count.

@@ -470,25 +470,110 @@ static inline int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *
 }
 
 /*
- * tlv_next reads the common kinds itself, a TLV, TV, FIXED or T element
- * that fits the run, and the end of the run; every other kind, every fault and
- * the leading LV elements go to tlv_next_call, with copies of the cursor
- * and the element. Neither the caller's cursor nor its element is then
- * handed out, so the compiler keeps the cursor in registers through the
- * caller's loop and drops the element's fields that the caller never reads;
- * a call per element stored and reloaded the position on every element and
- * wrote all seven fields. The kind is read through its bytes: a table may
- * hold a value outside enum tlv_kind, which C++ must not load as the enum
- * (the library checks that the enum is as wide as unsigned).
+ * velk_tlv_layout - the element step that tlv_next, tlv_next_call and
+ * tlv_parse share; not for callers, who read elements with tlv_next (its
+ * arguments are not checked). For the element at P, LEFT (at least 1) bytes
+ * before the end of the run, in layout KIND with FIXED_LEN (its entry's
+ * fixed_len): returns the element's size with *HDR and *LEN set as struct
+ * tlv_element gives them; 0 for a kind without a layout of its own
+ * (TLV_TYPE_NONE, SINGLE_TV, anything above vTvLV_GAN), which the caller
+ * looks at further; or VELK_TLVP_ERR_OFS_BEYOND_BUFFER (the header is cut)
+ * or VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER (the value is). The outputs are set
+ * only with a size.
  *
- * Measured (RelWithDebInfo, one pinned core, medians of three runs), the
- * cursor over a 26-byte message of seven elements took 30.0 ns as calls and
- * 10.2 ns inline with g++ 12.2 (2.7 and 1.1 times a bare loop over the
- * same bytes), 35.2 and 11.6 ns with clang 14.0 (2.5 and 1.3 times); over
- * the BSSMAP messages of the benchmark 34.2 and 13.7 ns (g++), 31.7 and
- * 18.3 ns (clang).
+ * The kinds are tested one after the other, commonest first: branches that
+ * the CPU predicts, so that the next element's position need not wait for
+ * the table. VELK_TLV_OPAQUE between the tests keeps compilers from merging
+ * them into one jump through a table, which clang does otherwise and which
+ * guesses worse on varied runs (bench/README.md: tlv_cursor).
  */
-static inline int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
+#if defined(__GNUC__) || defined(__clang__)
+#define VELK_TLV_OPAQUE(x) __asm__("" : "+r"(x))
+#define VELK_TLV_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define VELK_TLV_OPAQUE(x) ((void)0)
+#define VELK_TLV_ALWAYS_INLINE
+#endif
+
+VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_layout(unsigned kind, unsigned fixed_len,
+                                                         const uint8_t *p, size_t left, size_t *hdr,
+                                                         size_t *len)
+{
+	size_t h, l;
+	if (kind == TLV_TYPE_TLV) {
+		if (left < 2)
+			return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+		h = 2;
+		l = p[1];
+	} else {
+		VELK_TLV_OPAQUE(kind);
+		if (kind == TLV_TYPE_TV) {
+			h = 1;
+			l = 1;
+		} else {
+			VELK_TLV_OPAQUE(kind);
+			if (kind == TLV_TYPE_FIXED) {
+				h = 1;
+				l = fixed_len;
+			} else {
+				VELK_TLV_OPAQUE(kind);
+				if (kind == TLV_TYPE_T) {
+					*hdr = 0; /* the value is the tag byte */
+					*len = 0;
+					return 1;
+				}
+				VELK_TLV_OPAQUE(kind);
+				if (kind != TLV_TYPE_TL16V && kind != TLV_TYPE_TvLV &&
+				    kind != TLV_TYPE_vTvLV_GAN)
+					return 0;
+				if (left < 2)
+					return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+				{
+					/* TL16V: always two length bytes. TvLV and
+					 * vTvLV_GAN: bit 7 of the first picks one or
+					 * two, the length in the other 7 or 15 bits. */
+					const unsigned b1 = p[1];
+					const unsigned bit = b1 >> 7;
+					const int two =
+						kind == TLV_TYPE_TL16V ||
+						bit == (unsigned)(kind == TLV_TYPE_vTvLV_GAN);
+					const unsigned v1 = kind == TLV_TYPE_TL16V ? b1 : b1 & 0x7f;
+					if (two) {
+						if (left < 3)
+							return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
+						h = 3;
+						l = (size_t)v1 << 8 | p[2];
+					} else {
+						h = 2;
+						l = v1;
+					}
+				}
+			}
+		}
+	}
+	/* The header fits (LEFT >= H): the value is all that is left to test. */
+	if (l > left - h)
+		return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
+	*hdr = h;
+	*len = l;
+	return (int)(h + l);
+}
+
+/*
+ * tlv_next reads every element of a layout kind itself (velk_tlv_layout) and
+ * the end of the run; single-byte elements, undefined tags, faults and the
+ * leading LV elements go to tlv_next_call, with copies of the cursor and the
+ * element. Neither the caller's cursor nor its element is then handed out,
+ * so the compiler keeps the cursor in registers through the caller's loop
+ * and drops the element's fields that the caller never reads
+ * (bench/README.md: tlv_cursor, the inline cursor against the calls). It is
+ * inlined always: clang 14 otherwise keeps it out of line, a call per
+ * element with the cursor in memory, twice the time. The
+ * kind is read through its bytes: a table may hold a value outside enum
+ * tlv_kind, which C++ must not load as the enum (the library checks that the
+ * enum is as wide as unsigned).
+ */
+VELK_TLV_ALWAYS_INLINE static inline int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
 {
 	if (!cur || !el)
 		return VELK_TLVP_ERR_INVALID_ARG;
@@ -499,43 +584,25 @@ static inline int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
 		const size_t pos = cur->pos;
 		if (pos >= cur->len)
 			return 0;
-		const size_t left = cur->len - pos;
-		const uint8_t *p = cur->buf + pos;
-		const struct tlv_def_entry *d = &cur->def->entry[p[0]];
-		unsigned kind;
-		size_t hdr = 0, len = 0, size = 0;
-		memcpy(&kind, &d->type, sizeof(kind));
-		if (kind == TLV_TYPE_TLV) {
-			if (left >= 2 && p[1] <= left - 2) {
-				hdr = 2;
-				len = p[1];
-				size = 2 + len;
+		{
+			const uint8_t *p = cur->buf + pos;
+			const struct tlv_def_entry *d = &cur->def->entry[p[0]];
+			unsigned kind;
+			size_t hdr, len;
+			int size;
+			memcpy(&kind, &d->type, sizeof(kind));
+			size = velk_tlv_layout(kind, d->fixed_len, p, cur->len - pos, &hdr, &len);
+			if (size > 0) {
+				el->tag = p[0];
+				el->kind = (enum tlv_kind)kind;
+				el->offset = pos;
+				el->hdr_len = (uint8_t)hdr;
+				el->len = (uint16_t)len;
+				el->val = p + hdr;
+				el->unknown = 0;
+				cur->pos = pos + (size_t)size;
+				return 1;
 			}
-		} else if (kind == TLV_TYPE_TV) {
-			if (left >= 2) {
-				hdr = 1;
-				len = 1;
-				size = 2;
-			}
-		} else if (kind == TLV_TYPE_FIXED) {
-			if (d->fixed_len <= left - 1) {
-				hdr = 1;
-				len = d->fixed_len;
-				size = 1 + len;
-			}
-		} else if (kind == TLV_TYPE_T) {
-			size = 1; /* the value is the tag byte */
-		}
-		if (size) {
-			el->tag = p[0];
-			el->kind = (enum tlv_kind)kind;
-			el->offset = pos;
-			el->hdr_len = (uint8_t)hdr;
-			el->len = (uint16_t)len;
-			el->val = p + hdr;
-			el->unknown = 0;
-			cur->pos = pos + size;
-			return 1;
 		}
 	}
 	{
@@ -551,12 +618,14 @@ static inline int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
 		c.lead[1] = cur->lead[1];
 		c.lead_pos = cur->lead_pos;
 		memcpy(&c.unknown_as, &cur->unknown_as, sizeof(c.unknown_as));
-		const int rc = tlv_next_call(&c, &e);
-		cur->pos = c.pos;
-		cur->lead_pos = c.lead_pos;
-		if (rc)
-			*el = e;
-		return rc;
+		{
+			const int rc = tlv_next_call(&c, &e);
+			cur->pos = c.pos;
+			cur->lead_pos = c.lead_pos;
+			if (rc)
+				*el = e;
+			return rc;
+		}
 	}
 }
 
