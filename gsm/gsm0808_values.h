@@ -176,6 +176,599 @@ VELK_EXPORT int gsm0808_cell_id_list_dec(struct gsm0808_cell_id_list *out, const
 VELK_EXPORT int gsm0808_cell_id_list_enc(uint8_t *buf, size_t room,
                                          const struct gsm0808_cell_id_list *in);
 
+/* ------------------------------------------------------------------------ */
+/* Circuit Identity Code                                                    */
+/* ------------------------------------------------------------------------ */
+
+/*
+ * Circuit Identity Code (2 octets): the PCM multiplexer in the upper 11 bits,
+ * the timeslot in the lower 5.
+ *   pcm_multiplexer  UINT  0-2047
+ *   timeslot         UINT  0-31
+ */
+struct gsm0808_cic {
+	uint16_t pcm_multiplexer;
+	uint8_t timeslot;
+};
+
+/* gsm0808_cic_dec - Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
+VELK_EXPORT int gsm0808_cic_dec(struct gsm0808_cic *out, const uint8_t *val, size_t len);
+/* gsm0808_cic_enc - Errors: INVALID (PCM_MULTIPLEXER over 2047, TIMESLOT
+ * over 31), NO_ROOM. */
+VELK_EXPORT int gsm0808_cic_enc(uint8_t *buf, size_t room, const struct gsm0808_cic *in);
+
+/* ------------------------------------------------------------------------ */
+/* Channel Type, Speech Version, Chosen Channel, Current Channel Type 1     */
+/* ------------------------------------------------------------------------ */
+
+/* The speech/data indicator of a Channel Type (bits 4-1 of octet 1). */
+enum gsm0808_speech_data_indicator {
+	GSM0808_CHAN_SPEECH = 0x1,
+	GSM0808_CHAN_DATA = 0x2,
+	GSM0808_CHAN_SIGNALLING = 0x3,
+	GSM0808_CHAN_SPEECH_CTM = 0x4, /* speech + CTM text telephony */
+};
+
+/* The speech version identifiers (7 bits). */
+enum gsm0808_speech_version {
+	GSM0808_SPEECH_FR1 = 0x01,
+	GSM0808_SPEECH_FR2 = 0x11,
+	GSM0808_SPEECH_FR3 = 0x21,
+	GSM0808_SPEECH_FR4 = 0x41,
+	GSM0808_SPEECH_FR5 = 0x42,
+	GSM0808_SPEECH_HR1 = 0x05,
+	GSM0808_SPEECH_HR2 = 0x15,
+	GSM0808_SPEECH_HR3 = 0x25,
+	GSM0808_SPEECH_HR4 = 0x45,
+	GSM0808_SPEECH_HR6 = 0x65,
+};
+
+/* gsm0808_speech_data_indicator_name - "Speech", "Data", "Signalling",
+ * "Speech + CTM text telephony", "reserved". */
+VELK_EXPORT const char *gsm0808_speech_data_indicator_name(unsigned v);
+/* gsm0808_channel_rate_type_name - the channel rate and type octet ("Full
+ * rate TCH channel Bm" ...), "reserved" for the codes not defined. */
+VELK_EXPORT const char *gsm0808_channel_rate_type_name(unsigned v);
+/* gsm0808_speech_version_name - "GSM speech full rate version 1" ...,
+ * "reserved" for the identifiers not defined. */
+VELK_EXPORT const char *gsm0808_speech_version_name(unsigned v);
+
+/* The most permitted speech versions a Channel Type holds; every version
+ * defined fits. */
+#define GSM0808_PERMITTED_SPEECH_MAX 16
+/* The most octets of a data Channel Type after the rate octet. */
+#define GSM0808_CHANNEL_DATA_EXT_MAX 8
+
+/* One permitted speech version of a Channel Type.
+ *   speech_version  ENUM  enum gsm0808_speech_version */
+struct gsm0808_permitted_speech {
+	uint8_t speech_version;
+};
+
+/*
+ * Channel Type.
+ *   speech_data_indicator  ENUM  enum gsm0808_speech_data_indicator
+ *   channel_rate_type      ENUM  the channel rate and type octet
+ *                                (gsm0808_channel_rate_type_name)
+ *   permitted_speech       LIST  speech and speech + CTM: the permitted
+ *                                speech versions in order of preference,
+ *                                1 to GSM0808_PERMITTED_SPEECH_MAX
+ *   non_transparent        BOOL  data: non-transparent service
+ *   data_rate              HEX   data: the rate code (6 bits)
+ *   data_ext               BYTES data: the octets after the rate octet, as
+ *                                they stand (each with its extension bit)
+ *   spare_octet            BOOL  signalling: whether the spare octet (0)
+ *                                follows the channel rate and type
+ */
+struct gsm0808_channel_type {
+	uint8_t speech_data_indicator;
+	uint8_t channel_rate_type;
+	uint8_t permitted_count;
+	struct gsm0808_permitted_speech permitted[GSM0808_PERMITTED_SPEECH_MAX];
+	uint8_t non_transparent;
+	uint8_t data_rate;
+	uint8_t data_ext_len;
+	uint8_t data_ext[GSM0808_CHANNEL_DATA_EXT_MAX];
+	uint8_t spare_octet;
+};
+
+/* gsm0808_channel_type_dec - Errors: TOO_SHORT (under 2 octets; speech
+ * without a version; an extension chain cut short), TOO_LONG (octets after
+ * the chain's last; signalling with more than the spare octet), RESERVED
+ * (spare bits set, a speech/data indicator not defined, a spare octet not
+ * 0), LIST_BOUND. */
+VELK_EXPORT int gsm0808_channel_type_dec(struct gsm0808_channel_type *out, const uint8_t *val,
+                                         size_t len);
+/* gsm0808_channel_type_enc - Errors: INVALID (an indicator not defined;
+ * speech with no version or one over 0x7f, a count over the bound; data
+ * with a rate over 0x3f or DATA_EXT whose extension bits do not make a
+ * chain that ends at its last octet), NO_ROOM. */
+VELK_EXPORT int gsm0808_channel_type_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0808_channel_type *in);
+
+/* Speech Version (one octet, bit 8 spare).
+ *   speech_version  ENUM  enum gsm0808_speech_version */
+struct gsm0808_speech_version_ie {
+	uint8_t speech_version;
+};
+
+/* gsm0808_speech_version_ie_dec - Errors: TOO_SHORT, TOO_LONG, RESERVED
+ * (bit 8 set). */
+VELK_EXPORT int gsm0808_speech_version_ie_dec(struct gsm0808_speech_version_ie *out,
+                                              const uint8_t *val, size_t len);
+/* gsm0808_speech_version_ie_enc - Errors: INVALID (over 0x7f), NO_ROOM. */
+VELK_EXPORT int gsm0808_speech_version_ie_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0808_speech_version_ie *in);
+
+/* gsm0808_chosen_channel_mode_name - the channel mode of a Chosen Channel
+ * ("speech (full rate or half rate)" ...). */
+VELK_EXPORT const char *gsm0808_chosen_channel_mode_name(unsigned v);
+/* gsm0808_channel_name - the channel of a Chosen Channel or Current
+ * Channel Type 1 ("SDCCH", "1 Full rate TCH" ...), "reserved". */
+VELK_EXPORT const char *gsm0808_channel_name(unsigned v);
+/* gsm0808_current_channel_mode_name - the channel mode of a Current
+ * Channel Type 1 ("signalling only" ...), "reserved". */
+VELK_EXPORT const char *gsm0808_current_channel_mode_name(unsigned v);
+
+/* Chosen Channel (one octet).
+ *   channel_mode  ENUM  bits 8-5 (gsm0808_chosen_channel_mode_name)
+ *   channel       ENUM  bits 4-1 (gsm0808_channel_name) */
+struct gsm0808_chosen_channel {
+	uint8_t channel_mode;
+	uint8_t channel;
+};
+
+/* gsm0808_chosen_channel_dec - Errors: TOO_SHORT, TOO_LONG. */
+VELK_EXPORT int gsm0808_chosen_channel_dec(struct gsm0808_chosen_channel *out, const uint8_t *val,
+                                           size_t len);
+/* gsm0808_chosen_channel_enc - Errors: INVALID (a field over 15), NO_ROOM. */
+VELK_EXPORT int gsm0808_chosen_channel_enc(uint8_t *buf, size_t room,
+                                           const struct gsm0808_chosen_channel *in);
+
+/* Current Channel Type 1 (one octet).
+ *   channel_mode  ENUM  bits 8-5 (gsm0808_current_channel_mode_name)
+ *   channel       ENUM  bits 4-1 (gsm0808_channel_name) */
+struct gsm0808_current_channel_type_1 {
+	uint8_t channel_mode;
+	uint8_t channel;
+};
+
+/* gsm0808_current_channel_type_1_dec - Errors: TOO_SHORT, TOO_LONG. */
+VELK_EXPORT int gsm0808_current_channel_type_1_dec(struct gsm0808_current_channel_type_1 *out,
+                                                   const uint8_t *val, size_t len);
+/* gsm0808_current_channel_type_1_enc - Errors: INVALID (a field over 15),
+ * NO_ROOM. */
+VELK_EXPORT int gsm0808_current_channel_type_1_enc(uint8_t *buf, size_t room,
+                                                   const struct gsm0808_current_channel_type_1 *in);
+
+/* Interference Band To Be Used (one octet, bits 8-6 spare).
+ *   bands  HEX  bit N-1 set: interference band N (1-5) is acceptable */
+struct gsm0808_interference_band {
+	uint8_t bands;
+};
+
+/* gsm0808_interference_band_dec - Errors: TOO_SHORT, TOO_LONG, RESERVED
+ * (a spare bit set). */
+VELK_EXPORT int gsm0808_interference_band_dec(struct gsm0808_interference_band *out,
+                                              const uint8_t *val, size_t len);
+/* gsm0808_interference_band_enc - Errors: INVALID (over 0x1f), NO_ROOM. */
+VELK_EXPORT int gsm0808_interference_band_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0808_interference_band *in);
+
+/* ------------------------------------------------------------------------ */
+/* Ciphering                                                                */
+/* ------------------------------------------------------------------------ */
+
+/* gsm0808_encryption_algorithm_name - the Chosen Encryption Algorithm code
+ * ("No encryption", "GSM A5/1" ... "GSM A5/7"), "reserved". */
+VELK_EXPORT const char *gsm0808_encryption_algorithm_name(unsigned v);
+
+/* The longest key of an Encryption Information this struct holds. */
+#define GSM0808_ENCRYPTION_KEY_MAX 32
+
+/*
+ * Encryption Information: the permitted algorithms (octet 1, bit N+1 for
+ * A5/N, bit 1 for no encryption), then the key (Kc).
+ *   no_encryption   BOOL   no encryption is permitted
+ *   a5_1 ... a5_7   BOOL   GSM A5/1 ... A5/7 is permitted
+ *   key             BYTES  the key, 0 to GSM0808_ENCRYPTION_KEY_MAX octets
+ */
+struct gsm0808_encryption_information {
+	uint8_t permitted[8]; /* [0] no encryption, [N] A5/N */
+	uint8_t key_len;
+	uint8_t key[GSM0808_ENCRYPTION_KEY_MAX];
+};
+
+/* gsm0808_encryption_information_dec - Errors: TOO_SHORT (empty),
+ * LIST_BOUND (a longer key). */
+VELK_EXPORT int gsm0808_encryption_information_dec(struct gsm0808_encryption_information *out,
+                                                   const uint8_t *val, size_t len);
+/* gsm0808_encryption_information_enc - Errors: INVALID (a flag over 1,
+ * KEY_LEN over the bound), NO_ROOM. */
+VELK_EXPORT int gsm0808_encryption_information_enc(uint8_t *buf, size_t room,
+                                                   const struct gsm0808_encryption_information *in);
+
+/* Chosen Encryption Algorithm (one octet).
+ *   algorithm  ENUM  gsm0808_encryption_algorithm_name */
+struct gsm0808_chosen_encryption_algorithm {
+	uint8_t algorithm;
+};
+
+/* gsm0808_chosen_encryption_algorithm_dec - Errors: TOO_SHORT, TOO_LONG. */
+VELK_EXPORT int
+gsm0808_chosen_encryption_algorithm_dec(struct gsm0808_chosen_encryption_algorithm *out,
+                                        const uint8_t *val, size_t len);
+/* gsm0808_chosen_encryption_algorithm_enc - Errors: NO_ROOM. */
+VELK_EXPORT int
+gsm0808_chosen_encryption_algorithm_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0808_chosen_encryption_algorithm *in);
+
+/* Kc128 (16 octets).
+ *   kc128  BYTES  the key; LEN is always 16 */
+struct gsm0808_kc128 {
+	uint8_t len;
+	uint8_t kc128[16];
+};
+
+/* gsm0808_kc128_dec - Errors: TOO_SHORT, TOO_LONG (not 16 octets). */
+VELK_EXPORT int gsm0808_kc128_dec(struct gsm0808_kc128 *out, const uint8_t *val, size_t len);
+/* gsm0808_kc128_enc - Errors: INVALID (LEN not 16), NO_ROOM. */
+VELK_EXPORT int gsm0808_kc128_enc(uint8_t *buf, size_t room, const struct gsm0808_kc128 *in);
+
+/* ------------------------------------------------------------------------ */
+/* The mobile station                                                       */
+/* ------------------------------------------------------------------------ */
+
+/* gsm0808_revision_level_name - the revision level of a Classmark 2
+ * ("Reserved for GSM phase 1", "Used by GSM phase 2 mobile stations", "Used
+ * by mobile stations supporting R99 or later versions of the protocol"),
+ * "reserved". */
+VELK_EXPORT const char *gsm0808_revision_level_name(unsigned v);
+
+/*
+ * Classmark Information Type 2: the Mobile Station Classmark 2 (3 octets).
+ *   revision_level       ENUM  gsm0808_revision_level_name
+ *   es_ind               BOOL  controlled early classmark sending
+ *   a5_1_unavailable     BOOL  A5/1 is NOT available (the bit's sense)
+ *   rf_power_capability  UINT  the power class, less one (0: class 1)
+ *   ps_capability        BOOL  pseudo-synchronisation
+ *   ss_screen_indicator  UINT  0-3
+ *   sm_capability        BOOL  mobile terminated point to point SMS
+ *   vbs, vgcs            BOOL  VBS / VGCS notification reception
+ *   fc                   BOOL  E-GSM or R-GSM supported
+ *   cm3                  BOOL  options indicated in Classmark 3
+ *   lcsva_cap            BOOL  LCS value added location request
+ *                              notification
+ *   ucs2                 BOOL  no preference for the default alphabet
+ *   solsa                BOOL  SoLSA supported
+ *   cmsp                 BOOL  network initiated MO CM connection request
+ *   a5_3, a5_2           BOOL  A5/3 / A5/2 available
+ */
+struct gsm0808_classmark_2 {
+	uint8_t revision_level;
+	uint8_t es_ind;
+	uint8_t a5_1_unavailable;
+	uint8_t rf_power_capability;
+	uint8_t ps_capability;
+	uint8_t ss_screen_indicator;
+	uint8_t sm_capability;
+	uint8_t vbs;
+	uint8_t vgcs;
+	uint8_t fc;
+	uint8_t cm3;
+	uint8_t lcsva_cap;
+	uint8_t ucs2;
+	uint8_t solsa;
+	uint8_t cmsp;
+	uint8_t a5_3;
+	uint8_t a5_2;
+};
+
+/* gsm0808_classmark_2_dec - Errors: TOO_SHORT, TOO_LONG (not 3 octets),
+ * RESERVED (a spare bit set). */
+VELK_EXPORT int gsm0808_classmark_2_dec(struct gsm0808_classmark_2 *out, const uint8_t *val,
+                                        size_t len);
+/* gsm0808_classmark_2_enc - Errors: INVALID (a field wider than its bits),
+ * NO_ROOM. */
+VELK_EXPORT int gsm0808_classmark_2_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0808_classmark_2 *in);
+
+/* IMSI: a Mobile Identity of type IMSI.
+ *   imsi  DIGITS  1 to 15 digits */
+struct gsm0808_imsi {
+	char imsi[16];
+};
+
+/* gsm0808_imsi_dec - as gsm_mobile_identity_dec; RESERVED for another type
+ * of identity. */
+VELK_EXPORT int gsm0808_imsi_dec(struct gsm0808_imsi *out, const uint8_t *val, size_t len);
+/* gsm0808_imsi_enc - Errors: INVALID (not 1-15 digits), NO_ROOM. */
+VELK_EXPORT int gsm0808_imsi_enc(uint8_t *buf, size_t room, const struct gsm0808_imsi *in);
+
+/* TMSI (4 octets).
+ *   tmsi  HEX */
+struct gsm0808_tmsi {
+	uint32_t tmsi;
+};
+
+/* gsm0808_tmsi_dec - Errors: TOO_SHORT, TOO_LONG (not 4 octets). */
+VELK_EXPORT int gsm0808_tmsi_dec(struct gsm0808_tmsi *out, const uint8_t *val, size_t len);
+/* gsm0808_tmsi_enc - Errors: NO_ROOM. */
+VELK_EXPORT int gsm0808_tmsi_enc(uint8_t *buf, size_t room, const struct gsm0808_tmsi *in);
+
+/* gsm0808_priority_level_name - "spare" (0), "1 (highest)" ... "14
+ * (lowest)", "priority not used" (15). */
+VELK_EXPORT const char *gsm0808_priority_level_name(unsigned v);
+
+/*
+ * Priority (one octet, bit 8 spare).
+ *   preemption_capability     BOOL  this request may preempt another
+ *   priority_level            ENUM  gsm0808_priority_level_name
+ *   queuing_allowed           BOOL
+ *   preemption_vulnerability  BOOL  this connection may be preempted
+ */
+struct gsm0808_priority {
+	uint8_t preemption_capability;
+	uint8_t priority_level;
+	uint8_t queuing_allowed;
+	uint8_t preemption_vulnerability;
+};
+
+/* gsm0808_priority_dec - Errors: TOO_SHORT, TOO_LONG, RESERVED (bit 8). */
+VELK_EXPORT int gsm0808_priority_dec(struct gsm0808_priority *out, const uint8_t *val, size_t len);
+/* gsm0808_priority_enc - Errors: INVALID (a field wider than its bits),
+ * NO_ROOM. */
+VELK_EXPORT int gsm0808_priority_enc(uint8_t *buf, size_t room, const struct gsm0808_priority *in);
+
+/* Downlink DTX Flag (one octet: 0 or 1).
+ *   dtx_forbidden  BOOL  the MSC forbids DTX in the downlink */
+struct gsm0808_dl_dtx_flag {
+	uint8_t dtx_forbidden;
+};
+
+/* gsm0808_dl_dtx_flag_dec - Errors: TOO_SHORT, TOO_LONG, RESERVED (a value
+ * other than 0 and 1). */
+VELK_EXPORT int gsm0808_dl_dtx_flag_dec(struct gsm0808_dl_dtx_flag *out, const uint8_t *val,
+                                        size_t len);
+/* gsm0808_dl_dtx_flag_enc - Errors: INVALID (over 1), NO_ROOM. */
+VELK_EXPORT int gsm0808_dl_dtx_flag_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0808_dl_dtx_flag *in);
+
+/* gsm0808_paging_cause_name - "Paging is for a mobile terminating call",
+ * "... for a short message", "... for USSD", "reserved". */
+VELK_EXPORT const char *gsm0808_paging_cause_name(unsigned v);
+
+/* Paging Information (one octet, bits 8-4 spare).
+ *   paging_cause  ENUM  bits 3-2 (gsm0808_paging_cause_name)
+ *   vgcs_vbs      BOOL  the MS is a member of a VGCS/VBS group */
+struct gsm0808_paging_information {
+	uint8_t paging_cause;
+	uint8_t vgcs_vbs;
+};
+
+/* gsm0808_paging_information_dec - Errors: TOO_SHORT, TOO_LONG, RESERVED
+ * (a spare bit set). */
+VELK_EXPORT int gsm0808_paging_information_dec(struct gsm0808_paging_information *out,
+                                               const uint8_t *val, size_t len);
+/* gsm0808_paging_information_enc - Errors: INVALID, NO_ROOM. */
+VELK_EXPORT int gsm0808_paging_information_enc(uint8_t *buf, size_t room,
+                                               const struct gsm0808_paging_information *in);
+
+/* Layer 3 Header Information (2 octets: the protocol discriminator, then
+ * the transaction identifier, each in bits 4-1, bits 8-5 spare).
+ *   protocol_discriminator  ENUM  gsm_protocol_discriminator_name
+ *   ti_flag                 BOOL  the TI flag (bit 4 of octet 2)
+ *   ti_value                UINT  the TI value (bits 3-1) */
+struct gsm0808_l3_header_information {
+	uint8_t protocol_discriminator;
+	uint8_t ti_flag;
+	uint8_t ti_value;
+};
+
+/* gsm0808_l3_header_information_dec - Errors: TOO_SHORT, TOO_LONG,
+ * RESERVED (a spare bit set). */
+VELK_EXPORT int gsm0808_l3_header_information_dec(struct gsm0808_l3_header_information *out,
+                                                  const uint8_t *val, size_t len);
+/* gsm0808_l3_header_information_enc - Errors: INVALID, NO_ROOM. */
+VELK_EXPORT int gsm0808_l3_header_information_enc(uint8_t *buf, size_t room,
+                                                  const struct gsm0808_l3_header_information *in);
+
+/* ------------------------------------------------------------------------ */
+/* AoIP: codecs, transport address, call identity, LCLS                     */
+/* ------------------------------------------------------------------------ */
+
+/* The codec types of a Speech Codec Element (bits 4-1 of its octet 1). */
+enum gsm0808_codec_type {
+	GSM0808_CODEC_FR1 = 0x0,        /* GSM FR */
+	GSM0808_CODEC_HR1 = 0x1,        /* GSM HR */
+	GSM0808_CODEC_FR2 = 0x2,        /* GSM EFR */
+	GSM0808_CODEC_FR3 = 0x3,        /* FR AMR */
+	GSM0808_CODEC_HR3 = 0x4,        /* HR AMR */
+	GSM0808_CODEC_FR5 = 0x9,        /* FR AMR-WB */
+	GSM0808_CODEC_HR4 = 0xb,        /* OHR AMR */
+	GSM0808_CODEC_OFR_AMR_WB = 0xc, /* OFR AMR-WB */
+	GSM0808_CODEC_OHR_AMR_WB = 0xd, /* OHR AMR-WB */
+	GSM0808_CODEC_EXTENDED = 0xf,   /* the extended codec type follows */
+};
+
+/* The extended codec type defined: CSData. */
+#define GSM0808_EXT_CODEC_CSDATA 0xfd
+
+/* gsm0808_codec_type_name - "GSM FR", "FR_AMR" ..., "Codec Extension",
+ * "reserved". */
+VELK_EXPORT const char *gsm0808_codec_type_name(unsigned v);
+/* gsm0808_extended_codec_type_name - "CSData", "reserved". */
+VELK_EXPORT const char *gsm0808_extended_codec_type_name(unsigned v);
+
+/*
+ * One Speech Codec Element: octet 1 FI, PI, PT, TF (bits 8-5) and the codec
+ * type; then the configuration of the AMR types (2 octets, S0-S15) and the
+ * AMR-WB types (1 octet, S0-S7); for an extended type, its code and, for
+ * CSData, the redundancy octet.
+ *   fi, pi, pt, tf                BOOL  full IP, PCM over IP, PCM over TDM,
+ *                                       TFO supported (or preferred)
+ *   codec_type                    ENUM  enum gsm0808_codec_type
+ *   s0_s15                        HEX   FR_AMR, HR_AMR, OHR_AMR: the two
+ *                                       octets as a big-endian number
+ *   s0_s7                         HEX   FR_AMR-WB, OFR_AMR-WB, OHR_AMR-WB
+ *   extended_codec_type           ENUM  extended only
+ *   redundancy_level_2, _3        BOOL  CSData only (bits 8 and 7)
+ */
+struct gsm0808_speech_codec {
+	uint8_t fi;
+	uint8_t pi;
+	uint8_t pt;
+	uint8_t tf;
+	uint8_t codec_type;
+	uint8_t extended_codec_type;
+	uint16_t cfg; /* s0_s15 or s0_s7 */
+	uint8_t redundancy_level_2;
+	uint8_t redundancy_level_3;
+};
+
+/* gsm0808_speech_codec_dec - Speech Codec: one element. Errors: TOO_SHORT,
+ * TOO_LONG, RESERVED (a codec type or extended type not defined, whose
+ * length is unknown; the spare bits of the CSData octet). */
+VELK_EXPORT int gsm0808_speech_codec_dec(struct gsm0808_speech_codec *out, const uint8_t *val,
+                                         size_t len);
+/* gsm0808_speech_codec_enc - Errors: INVALID (a type not defined, a flag
+ * over 1, S0_S7 over 0xff), NO_ROOM. */
+VELK_EXPORT int gsm0808_speech_codec_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0808_speech_codec *in);
+
+/* The most elements of a Speech Codec List. */
+#define GSM0808_SPEECH_CODEC_LIST_MAX 16
+
+/* Speech Codec List (Codec List, BSS Supported or MSC Preferred).
+ *   codecs  LIST  1 to GSM0808_SPEECH_CODEC_LIST_MAX elements, each as
+ *                 struct gsm0808_speech_codec */
+struct gsm0808_speech_codec_list {
+	uint8_t count;
+	struct gsm0808_speech_codec codecs[GSM0808_SPEECH_CODEC_LIST_MAX];
+};
+
+/* gsm0808_speech_codec_list_dec - Errors: TOO_SHORT (empty, an element
+ * cut short), RESERVED, LIST_BOUND. */
+VELK_EXPORT int gsm0808_speech_codec_list_dec(struct gsm0808_speech_codec_list *out,
+                                              const uint8_t *val, size_t len);
+/* gsm0808_speech_codec_list_enc - Errors: INVALID (COUNT 0 or over the
+ * bound, an element not encodable), NO_ROOM. */
+VELK_EXPORT int gsm0808_speech_codec_list_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0808_speech_codec_list *in);
+
+/* AoIP Transport Layer Address: an IPv4 (4 octets) or IPv6 (16) address and
+ * a UDP port (2 octets).
+ *   ip    IPADDR  the address; ADDR_LEN 4 or 16
+ *   port  UINT */
+struct gsm0808_aoip_transport_address {
+	uint8_t addr_len;
+	uint8_t addr[16];
+	uint16_t port;
+};
+
+/* gsm0808_aoip_transport_address_dec - Errors: TOO_SHORT (under 6, or 7
+ * to 17 octets), TOO_LONG (over 18). */
+VELK_EXPORT int gsm0808_aoip_transport_address_dec(struct gsm0808_aoip_transport_address *out,
+                                                   const uint8_t *val, size_t len);
+/* gsm0808_aoip_transport_address_enc - Errors: INVALID (ADDR_LEN not 4 or
+ * 16), NO_ROOM. */
+VELK_EXPORT int gsm0808_aoip_transport_address_enc(uint8_t *buf, size_t room,
+                                                   const struct gsm0808_aoip_transport_address *in);
+
+/* Call Identifier (4 octets, least significant first).
+ *   call_id  UINT */
+struct gsm0808_call_id {
+	uint32_t call_id;
+};
+
+/* gsm0808_call_id_dec - Errors: TOO_SHORT, TOO_LONG (not 4 octets). */
+VELK_EXPORT int gsm0808_call_id_dec(struct gsm0808_call_id *out, const uint8_t *val, size_t len);
+/* gsm0808_call_id_enc - Errors: NO_ROOM. */
+VELK_EXPORT int gsm0808_call_id_enc(uint8_t *buf, size_t room, const struct gsm0808_call_id *in);
+
+/* The longest part of a Global Call Reference this struct holds. */
+#define GSM0808_GCR_PART_MAX 16
+
+/* Global Call Reference: three parts, each a length octet and its octets.
+ *   network_id   BYTES  1 to GSM0808_GCR_PART_MAX octets
+ *   node_id      BYTES  likewise
+ *   call_ref_id  BYTES  likewise */
+struct gsm0808_global_call_reference {
+	uint8_t network_id_len;
+	uint8_t network_id[GSM0808_GCR_PART_MAX];
+	uint8_t node_id_len;
+	uint8_t node_id[GSM0808_GCR_PART_MAX];
+	uint8_t call_ref_id_len;
+	uint8_t call_ref_id[GSM0808_GCR_PART_MAX];
+};
+
+/* gsm0808_global_call_reference_dec - Errors: TOO_SHORT (a part's length
+ * or octets missing, a part empty), TOO_LONG (octets after the third
+ * part), LIST_BOUND (a part longer than the bound). */
+VELK_EXPORT int gsm0808_global_call_reference_dec(struct gsm0808_global_call_reference *out,
+                                                  const uint8_t *val, size_t len);
+/* gsm0808_global_call_reference_enc - Errors: INVALID (a part empty or
+ * over the bound), NO_ROOM. */
+VELK_EXPORT int gsm0808_global_call_reference_enc(uint8_t *buf, size_t room,
+                                                  const struct gsm0808_global_call_reference *in);
+
+/* gsm0808_lcls_config_name, gsm0808_lcls_csc_name,
+ * gsm0808_lcls_bss_status_name - the codes of LCLS Configuration, LCLS
+ * Connection Status Control and LCLS-BSS-Status; "reserved". */
+VELK_EXPORT const char *gsm0808_lcls_config_name(unsigned v);
+VELK_EXPORT const char *gsm0808_lcls_csc_name(unsigned v);
+VELK_EXPORT const char *gsm0808_lcls_bss_status_name(unsigned v);
+
+/* LCLS Configuration (one octet, bits 8-5 spare).
+ *   lcls_config  ENUM  gsm0808_lcls_config_name */
+struct gsm0808_lcls_config {
+	uint8_t lcls_config;
+};
+
+/* LCLS Connection Status Control (one octet, bits 8-5 spare).
+ *   lcls_csc  ENUM  gsm0808_lcls_csc_name */
+struct gsm0808_lcls_csc {
+	uint8_t lcls_csc;
+};
+
+/* LCLS-BSS-Status (one octet, bits 8-5 spare).
+ *   lcls_bss_status  ENUM  gsm0808_lcls_bss_status_name */
+struct gsm0808_lcls_bss_status {
+	uint8_t lcls_bss_status;
+};
+
+/* The three LCLS coders - Errors: TOO_SHORT, TOO_LONG, RESERVED (a spare
+ * bit set); encode: INVALID (over 15), NO_ROOM. */
+VELK_EXPORT int gsm0808_lcls_config_dec(struct gsm0808_lcls_config *out, const uint8_t *val,
+                                        size_t len);
+VELK_EXPORT int gsm0808_lcls_config_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0808_lcls_config *in);
+VELK_EXPORT int gsm0808_lcls_csc_dec(struct gsm0808_lcls_csc *out, const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0808_lcls_csc_enc(uint8_t *buf, size_t room, const struct gsm0808_lcls_csc *in);
+VELK_EXPORT int gsm0808_lcls_bss_status_dec(struct gsm0808_lcls_bss_status *out, const uint8_t *val,
+                                            size_t len);
+VELK_EXPORT int gsm0808_lcls_bss_status_enc(uint8_t *buf, size_t room,
+                                            const struct gsm0808_lcls_bss_status *in);
+
+/* ------------------------------------------------------------------------ */
+/* Roles                                                                    */
+/* ------------------------------------------------------------------------ */
+
+/*
+ * gsm0808_ie_role - the role the standard names for occurrence NTH (0 for
+ * the first) of element IEI in message type MSG_TYPE, where one element
+ * stands for different things in different places: "Serving" and "Target"
+ * for the two Cell Identifiers of HANDOVER REQUEST, "Preferred" for the Cell
+ * Identifier List of HANDOVER REQUIRED, "Target" for the Cell Identifier of
+ * INTERNAL HANDOVER REQUIRED; for the Speech Codec List "MSC Preferred" in
+ * ASSIGNMENT REQUEST and HANDOVER REQUEST and "BSS Supported" elsewhere;
+ * "Chosen" for Speech Version and Speech Codec in ASSIGNMENT COMPLETE,
+ * HANDOVER REQUEST ACKNOWLEDGE, HANDOVER COMPLETE and HANDOVER PERFORMED,
+ * and "Used" for Speech Version in HANDOVER REQUEST and HANDOVER REQUIRED.
+ * "" where the element has no named role. Never null; static text.
+ */
+VELK_EXPORT const char *gsm0808_ie_role(uint8_t msg_type, uint8_t iei, unsigned nth);
+
 VELK_END_DECLS
 
 #endif /* VELK_GSM_GSM0808_VALUES_H */

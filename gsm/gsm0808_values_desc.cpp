@@ -165,6 +165,263 @@ constexpr velk_field cell_id_list_fields[] = {
 constexpr velk_value_desc cell_id_list_desc = VF_DESC(gsm0808_cell_id_list, cell_id_list_fields);
 
 // ---------------------------------------------------------------------------
+// Circuit, channel and speech
+// ---------------------------------------------------------------------------
+
+constexpr velk_field cic_fields[] = {
+	VF_UINT(gsm0808_cic, pcm_multiplexer, "pcm_multiplexer"),
+	VF_UINT(gsm0808_cic, timeslot, "timeslot"),
+};
+constexpr velk_value_desc cic_desc = VF_DESC(gsm0808_cic, cic_fields);
+
+unsigned chan_ind(const void *s)
+{
+	return static_cast<const gsm0808_channel_type *>(s)->speech_data_indicator;
+}
+
+int chan_speech(const void *s)
+{
+	return chan_ind(s) == GSM0808_CHAN_SPEECH || chan_ind(s) == GSM0808_CHAN_SPEECH_CTM;
+}
+
+int chan_data(const void *s)
+{
+	return chan_ind(s) == GSM0808_CHAN_DATA;
+}
+
+int chan_signalling(const void *s)
+{
+	return chan_ind(s) == GSM0808_CHAN_SIGNALLING;
+}
+
+constexpr velk_field permitted_speech_fields[] = {
+	VF_ENUM(gsm0808_permitted_speech, speech_version, "speech_version",
+                gsm0808_speech_version_name),
+};
+constexpr velk_value_desc permitted_speech_desc = {"gsm0808_permitted_speech",
+                                                   sizeof(gsm0808_permitted_speech),
+                                                   permitted_speech_fields,
+                                                   1,
+                                                   nullptr,
+                                                   nullptr};
+
+constexpr velk_field channel_type_fields[] = {
+	VF_ENUM(gsm0808_channel_type, speech_data_indicator, "speech_data_indicator",
+                gsm0808_speech_data_indicator_name),
+	VF_ENUM(gsm0808_channel_type, channel_rate_type, "channel_rate_type",
+                gsm0808_channel_rate_type_name),
+	VF_LIST(gsm0808_channel_type, permitted, permitted_count, "permitted_speech",
+                &permitted_speech_desc, chan_speech),
+	VF_BOOL(gsm0808_channel_type, non_transparent, "non_transparent", chan_data),
+	VF_HEX(gsm0808_channel_type, data_rate, "data_rate", chan_data),
+	VF_BYTES(gsm0808_channel_type, data_ext, data_ext_len, "data_ext", chan_data),
+	VF_BOOL(gsm0808_channel_type, spare_octet, "spare_octet", chan_signalling),
+};
+constexpr velk_value_desc channel_type_desc = VF_DESC(gsm0808_channel_type, channel_type_fields);
+
+constexpr velk_field speech_version_fields[] = {
+	VF_ENUM(gsm0808_speech_version_ie, speech_version, "speech_version",
+                gsm0808_speech_version_name),
+};
+constexpr velk_value_desc speech_version_desc =
+	VF_DESC(gsm0808_speech_version_ie, speech_version_fields);
+
+constexpr velk_field chosen_channel_fields[] = {
+	VF_ENUM(gsm0808_chosen_channel, channel_mode, "channel_mode",
+                gsm0808_chosen_channel_mode_name),
+	VF_ENUM(gsm0808_chosen_channel, channel, "channel", gsm0808_channel_name),
+};
+constexpr velk_value_desc chosen_channel_desc =
+	VF_DESC(gsm0808_chosen_channel, chosen_channel_fields);
+
+constexpr velk_field current_channel_fields[] = {
+	VF_ENUM(gsm0808_current_channel_type_1, channel_mode, "channel_mode",
+                gsm0808_current_channel_mode_name),
+	VF_ENUM(gsm0808_current_channel_type_1, channel, "channel", gsm0808_channel_name),
+};
+constexpr velk_value_desc current_channel_desc =
+	VF_DESC(gsm0808_current_channel_type_1, current_channel_fields);
+
+constexpr velk_field interference_band_fields[] = {
+	VF_HEX(gsm0808_interference_band, bands, "bands"),
+};
+constexpr velk_value_desc interference_band_desc =
+	VF_DESC(gsm0808_interference_band, interference_band_fields);
+
+// ---------------------------------------------------------------------------
+// Ciphering
+// ---------------------------------------------------------------------------
+
+constexpr velk_field encryption_information_fields[] = {
+	VF_BOOL(gsm0808_encryption_information, permitted[0], "no_encryption"),
+	VF_BOOL(gsm0808_encryption_information, permitted[1], "a5_1"),
+	VF_BOOL(gsm0808_encryption_information, permitted[2], "a5_2"),
+	VF_BOOL(gsm0808_encryption_information, permitted[3], "a5_3"),
+	VF_BOOL(gsm0808_encryption_information, permitted[4], "a5_4"),
+	VF_BOOL(gsm0808_encryption_information, permitted[5], "a5_5"),
+	VF_BOOL(gsm0808_encryption_information, permitted[6], "a5_6"),
+	VF_BOOL(gsm0808_encryption_information, permitted[7], "a5_7"),
+	VF_BYTES(gsm0808_encryption_information, key, key_len, "key"),
+};
+constexpr velk_value_desc encryption_information_desc =
+	VF_DESC(gsm0808_encryption_information, encryption_information_fields);
+
+constexpr velk_field chosen_encryption_fields[] = {
+	VF_ENUM(gsm0808_chosen_encryption_algorithm, algorithm, "algorithm",
+                gsm0808_encryption_algorithm_name),
+};
+constexpr velk_value_desc chosen_encryption_desc =
+	VF_DESC(gsm0808_chosen_encryption_algorithm, chosen_encryption_fields);
+
+constexpr velk_field kc128_fields[] = {
+	VF_BYTES(gsm0808_kc128, kc128, len, "kc128"),
+};
+constexpr velk_value_desc kc128_desc = VF_DESC(gsm0808_kc128, kc128_fields);
+
+// ---------------------------------------------------------------------------
+// The mobile station
+// ---------------------------------------------------------------------------
+
+#define CM2(kind, m, ...) VF_##kind(gsm0808_classmark_2, m, #m __VA_OPT__(, ) __VA_ARGS__)
+constexpr velk_field classmark_2_fields[] = {
+	CM2(ENUM, revision_level, gsm0808_revision_level_name),
+	CM2(BOOL, es_ind),
+	CM2(BOOL, a5_1_unavailable),
+	CM2(UINT, rf_power_capability),
+	CM2(BOOL, ps_capability),
+	CM2(UINT, ss_screen_indicator),
+	CM2(BOOL, sm_capability),
+	CM2(BOOL, vbs),
+	CM2(BOOL, vgcs),
+	CM2(BOOL, fc),
+	CM2(BOOL, cm3),
+	CM2(BOOL, lcsva_cap),
+	CM2(BOOL, ucs2),
+	CM2(BOOL, solsa),
+	CM2(BOOL, cmsp),
+	CM2(BOOL, a5_3),
+	CM2(BOOL, a5_2),
+};
+#undef CM2
+constexpr velk_value_desc classmark_2_desc = VF_DESC(gsm0808_classmark_2, classmark_2_fields);
+
+constexpr velk_field imsi_fields[] = {VF_DIGITS(gsm0808_imsi, imsi, "imsi")};
+constexpr velk_value_desc imsi_desc = VF_DESC(gsm0808_imsi, imsi_fields);
+
+constexpr velk_field tmsi_fields[] = {VF_HEX(gsm0808_tmsi, tmsi, "tmsi")};
+constexpr velk_value_desc tmsi_desc = VF_DESC(gsm0808_tmsi, tmsi_fields);
+
+constexpr velk_field priority_fields[] = {
+	VF_BOOL(gsm0808_priority, preemption_capability, "preemption_capability"),
+	VF_ENUM(gsm0808_priority, priority_level, "priority_level", gsm0808_priority_level_name),
+	VF_BOOL(gsm0808_priority, queuing_allowed, "queuing_allowed"),
+	VF_BOOL(gsm0808_priority, preemption_vulnerability, "preemption_vulnerability"),
+};
+constexpr velk_value_desc priority_desc = VF_DESC(gsm0808_priority, priority_fields);
+
+constexpr velk_field dl_dtx_fields[] = {
+	VF_BOOL(gsm0808_dl_dtx_flag, dtx_forbidden, "dtx_forbidden"),
+};
+constexpr velk_value_desc dl_dtx_desc = VF_DESC(gsm0808_dl_dtx_flag, dl_dtx_fields);
+
+constexpr velk_field paging_information_fields[] = {
+	VF_ENUM(gsm0808_paging_information, paging_cause, "paging_cause",
+                gsm0808_paging_cause_name),
+	VF_BOOL(gsm0808_paging_information, vgcs_vbs, "vgcs_vbs"),
+};
+constexpr velk_value_desc paging_information_desc =
+	VF_DESC(gsm0808_paging_information, paging_information_fields);
+
+constexpr velk_field l3_header_fields[] = {
+	VF_ENUM(gsm0808_l3_header_information, protocol_discriminator, "protocol_discriminator",
+                gsm_protocol_discriminator_name),
+	VF_BOOL(gsm0808_l3_header_information, ti_flag, "ti_flag"),
+	VF_UINT(gsm0808_l3_header_information, ti_value, "ti_value"),
+};
+constexpr velk_value_desc l3_header_desc = VF_DESC(gsm0808_l3_header_information, l3_header_fields);
+
+// ---------------------------------------------------------------------------
+// AoIP
+// ---------------------------------------------------------------------------
+
+unsigned codec_type_of(const void *s)
+{
+	return static_cast<const gsm0808_speech_codec *>(s)->codec_type;
+}
+
+int codec_amr(const void *s)
+{
+	const unsigned t = codec_type_of(s);
+	return t == GSM0808_CODEC_FR3 || t == GSM0808_CODEC_HR3 || t == GSM0808_CODEC_HR4;
+}
+
+int codec_amr_wb(const void *s)
+{
+	const unsigned t = codec_type_of(s);
+	return t == GSM0808_CODEC_FR5 || t == GSM0808_CODEC_OFR_AMR_WB ||
+	       t == GSM0808_CODEC_OHR_AMR_WB;
+}
+
+int codec_extended(const void *s)
+{
+	return codec_type_of(s) == GSM0808_CODEC_EXTENDED;
+}
+
+constexpr velk_field speech_codec_fields[] = {
+	VF_BOOL(gsm0808_speech_codec, fi, "fi"),
+	VF_BOOL(gsm0808_speech_codec, pi, "pi"),
+	VF_BOOL(gsm0808_speech_codec, pt, "pt"),
+	VF_BOOL(gsm0808_speech_codec, tf, "tf"),
+	VF_ENUM(gsm0808_speech_codec, codec_type, "codec_type", gsm0808_codec_type_name),
+	VF_HEX(gsm0808_speech_codec, cfg, "s0_s15", codec_amr),
+	VF_HEX(gsm0808_speech_codec, cfg, "s0_s7", codec_amr_wb),
+	VF_ENUM(gsm0808_speech_codec, extended_codec_type, "extended_codec_type",
+                gsm0808_extended_codec_type_name, codec_extended),
+	VF_BOOL(gsm0808_speech_codec, redundancy_level_2, "redundancy_level_2", codec_extended),
+	VF_BOOL(gsm0808_speech_codec, redundancy_level_3, "redundancy_level_3", codec_extended),
+};
+constexpr velk_value_desc speech_codec_desc = VF_DESC(gsm0808_speech_codec, speech_codec_fields);
+
+constexpr velk_field speech_codec_list_fields[] = {
+	VF_LIST(gsm0808_speech_codec_list, codecs, count, "codecs", &speech_codec_desc),
+};
+constexpr velk_value_desc speech_codec_list_desc =
+	VF_DESC(gsm0808_speech_codec_list, speech_codec_list_fields);
+
+constexpr velk_field aoip_fields[] = {
+	VF_IPADDR(gsm0808_aoip_transport_address, addr, addr_len, "ip"),
+	VF_UINT(gsm0808_aoip_transport_address, port, "port"),
+};
+constexpr velk_value_desc aoip_desc = VF_DESC(gsm0808_aoip_transport_address, aoip_fields);
+
+constexpr velk_field call_id_fields[] = {VF_UINT(gsm0808_call_id, call_id, "call_id")};
+constexpr velk_value_desc call_id_desc = VF_DESC(gsm0808_call_id, call_id_fields);
+
+constexpr velk_field gcr_fields[] = {
+	VF_BYTES(gsm0808_global_call_reference, network_id, network_id_len, "network_id"),
+	VF_BYTES(gsm0808_global_call_reference, node_id, node_id_len, "node_id"),
+	VF_BYTES(gsm0808_global_call_reference, call_ref_id, call_ref_id_len, "call_ref_id"),
+};
+constexpr velk_value_desc gcr_desc = VF_DESC(gsm0808_global_call_reference, gcr_fields);
+
+constexpr velk_field lcls_config_fields[] = {
+	VF_ENUM(gsm0808_lcls_config, lcls_config, "lcls_config", gsm0808_lcls_config_name),
+};
+constexpr velk_value_desc lcls_config_desc = VF_DESC(gsm0808_lcls_config, lcls_config_fields);
+
+constexpr velk_field lcls_csc_fields[] = {
+	VF_ENUM(gsm0808_lcls_csc, lcls_csc, "lcls_csc", gsm0808_lcls_csc_name),
+};
+constexpr velk_value_desc lcls_csc_desc = VF_DESC(gsm0808_lcls_csc, lcls_csc_fields);
+
+constexpr velk_field lcls_bss_status_fields[] = {
+	VF_ENUM(gsm0808_lcls_bss_status, lcls_bss_status, "lcls_bss_status",
+                gsm0808_lcls_bss_status_name),
+};
+constexpr velk_value_desc lcls_bss_status_desc =
+	VF_DESC(gsm0808_lcls_bss_status, lcls_bss_status_fields);
+
+// ---------------------------------------------------------------------------
 // Lookup
 // ---------------------------------------------------------------------------
 
@@ -177,6 +434,30 @@ constexpr covered covered_ies[] = {
 	{GSM0808_IE_CAUSE, &cause_desc},
 	{GSM0808_IE_CELL_IDENTIFIER, &cell_id_desc},
 	{GSM0808_IE_CELL_IDENTIFIER_LIST, &cell_id_list_desc},
+	{GSM0808_IE_CIRCUIT_IDENTITY_CODE, &cic_desc},
+	{GSM0808_IE_CHANNEL_TYPE, &channel_type_desc},
+	{GSM0808_IE_SPEECH_VERSION, &speech_version_desc},
+	{GSM0808_IE_CHOSEN_CHANNEL, &chosen_channel_desc},
+	{GSM0808_IE_CURRENT_CHANNEL_TYPE_1, &current_channel_desc},
+	{GSM0808_IE_INTERFERENCE_BAND_TO_BE_USED, &interference_band_desc},
+	{GSM0808_IE_ENCRYPTION_INFORMATION, &encryption_information_desc},
+	{GSM0808_IE_CHOSEN_ENCRYPTION_ALGORITHM, &chosen_encryption_desc},
+	{GSM0808_IE_KC128, &kc128_desc},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, &classmark_2_desc},
+	{GSM0808_IE_IMSI, &imsi_desc},
+	{GSM0808_IE_TMSI, &tmsi_desc},
+	{GSM0808_IE_PRIORITY, &priority_desc},
+	{GSM0808_IE_DOWNLINK_DTX_FLAG, &dl_dtx_desc},
+	{GSM0808_IE_PAGING_INFORMATION, &paging_information_desc},
+	{GSM0808_IE_LAYER_3_HEADER_INFORMATION, &l3_header_desc},
+	{GSM0808_IE_SPEECH_CODEC_LIST, &speech_codec_list_desc},
+	{GSM0808_IE_SPEECH_CODEC, &speech_codec_desc},
+	{GSM0808_IE_AOIP_TRANSPORT_LAYER_ADDRESS, &aoip_desc},
+	{GSM0808_IE_CALL_IDENTIFIER, &call_id_desc},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE, &gcr_desc},
+	{GSM0808_IE_LCLS_CONFIGURATION, &lcls_config_desc},
+	{GSM0808_IE_LCLS_CONNECTION_STATUS_CONTROL, &lcls_csc_desc},
+	{GSM0808_IE_LCLS_BSS_STATUS, &lcls_bss_status_desc},
 };
 
 constexpr auto by_iei = [] {
@@ -193,4 +474,40 @@ constexpr auto by_iei = [] {
 const struct velk_value_desc *gsm0808_value_desc(uint8_t iei)
 {
 	return by_iei.d[iei];
+}
+
+const char *gsm0808_ie_role(uint8_t msg_type, uint8_t iei, unsigned nth)
+{
+	switch (iei) {
+	case GSM0808_IE_CELL_IDENTIFIER:
+		if (msg_type == GSM0808_MT_HANDOVER_REQUEST)
+			return nth == 0 ? "Serving" : nth == 1 ? "Target" : "";
+		if (msg_type == GSM0808_MT_INTERNAL_HANDOVER_REQUIRED)
+			return "Target";
+		return "";
+	case GSM0808_IE_CELL_IDENTIFIER_LIST:
+		return msg_type == GSM0808_MT_HANDOVER_REQUIRED ? "Preferred" : "";
+	case GSM0808_IE_SPEECH_CODEC_LIST:
+		return msg_type == GSM0808_MT_ASSIGNMENT_REQUEST ||
+		                       msg_type == GSM0808_MT_HANDOVER_REQUEST
+		               ? "MSC Preferred"
+		               : "BSS Supported";
+	case GSM0808_IE_SPEECH_VERSION:
+		if (msg_type == GSM0808_MT_HANDOVER_REQUEST ||
+		    msg_type == GSM0808_MT_HANDOVER_REQUIRED)
+			return "Used";
+		[[fallthrough]];
+	case GSM0808_IE_SPEECH_CODEC:
+		switch (msg_type) {
+		case GSM0808_MT_ASSIGNMENT_COMPLETE:
+		case GSM0808_MT_HANDOVER_REQUEST_ACKNOWLEDGE:
+		case GSM0808_MT_HANDOVER_COMPLETE:
+		case GSM0808_MT_HANDOVER_PERFORMED:
+			return "Chosen";
+		default:
+			return "";
+		}
+	default:
+		return "";
+	}
 }

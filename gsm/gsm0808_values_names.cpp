@@ -116,7 +116,259 @@ constexpr std::array<const char *, 16> cell_id_disc_names = {
 	"PLMN, LAC, RNC-ID and CI",
 };
 
+constexpr std::array<const char *, 5> speech_data_indicator_names = {
+	nullptr, "Speech", "Data", "Signalling", "Speech + CTM Text Telephony",
+};
+
+// The multislot codes 0x20-0x27 and 0x30-0x37 carry the number of TCHs
+// less one in their low bits.
+constexpr std::array<const char *, 0x38> channel_rate_type_names = [] {
+	std::array<const char *, 0x38> t{};
+	t[0x00] = "SDCCH or Full rate TCH channel Bm or Half rate TCH channel Lm";
+	t[0x01] = "SDCCH";
+	t[0x02] = "SDCCH or Full rate TCH channel Bm";
+	t[0x03] = "SDCCH or Half rate TCH channel Lm";
+	t[0x08] = "Full rate TCH channel Bm";
+	t[0x09] = "Half rate TCH channel Lm";
+	t[0x0a] = "Full or Half rate TCH channel, Full rate preferred, changes allowed after first "
+		  "allocation";
+	t[0x0b] = "Full or Half rate TCH channel, Half rate preferred, changes allowed after first "
+		  "allocation";
+	t[0x0f] = "Full or Half rate TCH channel, changes allowed after first allocation";
+	t[0x1a] = "Full or Half rate TCH channel, Full rate preferred, changes not allowed after "
+		  "first allocation";
+	t[0x1b] = "Full or Half rate TCH channel, Half rate preferred, changes not allowed after "
+		  "first allocation";
+	t[0x1f] = "Full or Half rate TCH channel, changes not allowed after first allocation";
+	constexpr const char *allowed[8] = {
+		"1 Full rate TCH in a multislot configuration, changes allowed",
+		"2 Full rate TCHs in a multislot configuration, changes allowed",
+		"3 Full rate TCHs in a multislot configuration, changes allowed",
+		"4 Full rate TCHs in a multislot configuration, changes allowed",
+		"5 Full rate TCHs in a multislot configuration, changes allowed",
+		"6 Full rate TCHs in a multislot configuration, changes allowed",
+		"7 Full rate TCHs in a multislot configuration, changes allowed",
+		"8 Full rate TCHs in a multislot configuration, changes allowed",
+	};
+	constexpr const char *fixed[8] = {
+		"1 Full rate TCH in a multislot configuration, changes not allowed",
+		"2 Full rate TCHs in a multislot configuration, changes not allowed",
+		"3 Full rate TCHs in a multislot configuration, changes not allowed",
+		"4 Full rate TCHs in a multislot configuration, changes not allowed",
+		"5 Full rate TCHs in a multislot configuration, changes not allowed",
+		"6 Full rate TCHs in a multislot configuration, changes not allowed",
+		"7 Full rate TCHs in a multislot configuration, changes not allowed",
+		"8 Full rate TCHs in a multislot configuration, changes not allowed",
+	};
+	for (unsigned i = 0; i < 8; i++) {
+		t[0x20 + i] = allowed[i];
+		t[0x30 + i] = fixed[i];
+	}
+	return t;
+}();
+
+constexpr std::array<const char *, 0x80> speech_version_names = [] {
+	std::array<const char *, 0x80> t{};
+	t[0x01] = "GSM speech full rate version 1";
+	t[0x11] = "GSM speech full rate version 2";
+	t[0x21] = "GSM speech full rate version 3";
+	t[0x41] = "GSM speech full rate version 4";
+	t[0x42] = "GSM speech full rate version 5";
+	t[0x05] = "GSM speech half rate version 1";
+	t[0x15] = "GSM speech half rate version 2";
+	t[0x25] = "GSM speech half rate version 3";
+	t[0x45] = "GSM speech half rate version 4";
+	t[0x65] = "GSM speech half rate version 6";
+	return t;
+}();
+
+constexpr std::array<const char *, 16> chosen_channel_mode_names = {
+	"no channel mode indication",
+	"data, 29.0 kbit/s radio interface rate",
+	"data, 32.0 kbit/s radio interface rate",
+	"data, 43.5 kbit/s radio interface rate",
+	"data, 43.5 kbit/s downlink and 14.5 kbit/s uplink",
+	"data, 29.0 kbit/s downlink and 14.5 kbit/s uplink",
+	"data, 43.5 kbit/s downlink and 29.0 kbit/s uplink",
+	"data, 14.5 kbit/s downlink and 43.5 kbit/s uplink",
+	"signalling only",
+	"speech (full rate or half rate)",
+	"data, 14.5 kbit/s downlink and 29.0 kbit/s uplink",
+	"data, 12.0 kbit/s radio interface rate",
+	"data, 6.0 kbit/s radio interface rate",
+	"data, 3.6 kbit/s radio interface rate",
+	"data, 14.5 kbit/s radio interface rate",
+	"data, 29.0 kbit/s downlink and 43.5 kbit/s uplink",
+};
+
+constexpr std::array<const char *, 16> channel_names = {
+	"None",
+	"SDCCH",
+	nullptr,
+	nullptr,
+	"8 Full Rate TCHs",
+	nullptr,
+	nullptr,
+	nullptr,
+	"1 Full rate TCH",
+	"1 Half rate TCH",
+	"2 Full Rate TCHs",
+	"3 Full Rate TCHs",
+	"4 Full Rate TCHs",
+	"5 Full Rate TCHs",
+	"6 Full Rate TCHs",
+	"7 Full Rate TCHs",
+};
+
+constexpr std::array<const char *, 7> current_channel_mode_names = {
+	"signalling only",
+	"speech (full rate or half rate)",
+	nullptr,
+	"data, 12.0 kbit/s radio interface rate",
+	"data, 6.0 kbit/s radio interface rate",
+	"data, 3.6 kbit/s radio interface rate",
+	"data, 14.5 kbit/s radio interface rate",
+};
+
+constexpr std::array<const char *, 9> encryption_algorithm_names = {
+	nullptr,    "No encryption", "GSM A5/1", "GSM A5/2", "GSM A5/3",
+	"GSM A5/4", "GSM A5/5",      "GSM A5/6", "GSM A5/7",
+};
+
+constexpr std::array<const char *, 4> revision_level_names = {
+	"Reserved for GSM phase 1",
+	"Used by GSM phase 2 mobile stations",
+	"Used by mobile stations supporting R99 or later versions of the protocol",
+	nullptr,
+};
+
+constexpr std::array<const char *, 16> priority_level_names = {
+	"spare", "1 (highest)", "2",  "3",  "4",  "5",  "6",           "7",
+	"8",     "9",           "10", "11", "12", "13", "14 (lowest)", "priority not used",
+};
+
+constexpr std::array<const char *, 3> paging_cause_names = {
+	"Paging is for a mobile terminating call",
+	"Paging is for a short message",
+	"Paging is for a USSD",
+};
+
+constexpr std::array<const char *, 16> codec_type_names = {
+	"GSM FR",     "GSM HR",     "GSM EFR", "FR_AMR",          "HR_AMR", nullptr,
+	nullptr,      nullptr,      nullptr,   "FR_AMR-WB",       nullptr,  "OHR_AMR",
+	"OFR_AMR-WB", "OHR_AMR-WB", nullptr,   "Codec Extension",
+};
+
+constexpr std::array<const char *, 6> lcls_config_names = {
+	"Connect both-way",
+	"Connect both-way and bi-cast UL to the core network",
+	"Connect both-way and send access DL from the core network",
+	"Connect both-way and send access DL from the core network, block local DL user data",
+	"Connect both-way and bi-cast UL to the core network with send access DL from the core "
+	"network",
+	"Connect both-way and bi-cast UL to the core network with send access DL from the core "
+	"network, block local DL user data",
+};
+
+constexpr std::array<const char *, 5> lcls_csc_names = {
+	"Connect",
+	"Do not connect",
+	"Release LCLS",
+	"Bi-cast UL at Handover",
+	"Bi-cast UL and receive DL data at Handover",
+};
+
+constexpr std::array<const char *, 5> lcls_bss_status_names = {
+	"Call not yet locally switched",
+	"Call not possible to be locally switched",
+	"Call is no longer locally switched",
+	"Requested LCLS configuration is not supported",
+	"Call is locally switched with requested LCLS configuration",
+};
+
+template <size_t N>
+const char *name_or(const std::array<const char *, N> &t, unsigned v, const char *undefined)
+{
+	const char *n = lookup(t, v);
+	return n ? n : undefined;
+}
+
 } // namespace
+
+const char *gsm0808_speech_data_indicator_name(unsigned v)
+{
+	return name_or(speech_data_indicator_names, v, "reserved");
+}
+
+const char *gsm0808_channel_rate_type_name(unsigned v)
+{
+	return name_or(channel_rate_type_names, v, "reserved");
+}
+
+const char *gsm0808_speech_version_name(unsigned v)
+{
+	return name_or(speech_version_names, v, "reserved");
+}
+
+const char *gsm0808_chosen_channel_mode_name(unsigned v)
+{
+	return name_or(chosen_channel_mode_names, v, "reserved");
+}
+
+const char *gsm0808_channel_name(unsigned v)
+{
+	return name_or(channel_names, v, "reserved");
+}
+
+const char *gsm0808_current_channel_mode_name(unsigned v)
+{
+	return name_or(current_channel_mode_names, v, "reserved");
+}
+
+const char *gsm0808_encryption_algorithm_name(unsigned v)
+{
+	return name_or(encryption_algorithm_names, v, "reserved");
+}
+
+const char *gsm0808_revision_level_name(unsigned v)
+{
+	return name_or(revision_level_names, v, "reserved");
+}
+
+const char *gsm0808_priority_level_name(unsigned v)
+{
+	return name_or(priority_level_names, v, "unknown");
+}
+
+const char *gsm0808_paging_cause_name(unsigned v)
+{
+	return name_or(paging_cause_names, v, "reserved");
+}
+
+const char *gsm0808_codec_type_name(unsigned v)
+{
+	return name_or(codec_type_names, v, "reserved");
+}
+
+const char *gsm0808_extended_codec_type_name(unsigned v)
+{
+	return v == GSM0808_EXT_CODEC_CSDATA ? "CSData" : "reserved";
+}
+
+const char *gsm0808_lcls_config_name(unsigned v)
+{
+	return name_or(lcls_config_names, v, "reserved");
+}
+
+const char *gsm0808_lcls_csc_name(unsigned v)
+{
+	return name_or(lcls_csc_names, v, "reserved");
+}
+
+const char *gsm0808_lcls_bss_status_name(unsigned v)
+{
+	return name_or(lcls_bss_status_names, v, "reserved");
+}
 
 const char *gsm0808_cause_name(unsigned v)
 {

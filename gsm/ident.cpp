@@ -434,6 +434,44 @@ int gsm_mobile_identity_enc(uint8_t *buf, size_t room, const struct gsm_mobile_i
 	}
 }
 
+const char *gsm_protocol_discriminator_name(unsigned v)
+{
+	switch (v) {
+	case 0x0:
+		return "Group call control";
+	case 0x1:
+		return "Broadcast call control";
+	case 0x2:
+		return "EPS session management messages";
+	case 0x3:
+		return "Call Control; call related SS messages";
+	case 0x4:
+		return "GPRS Transparent Transport Protocol (GTTP)";
+	case 0x5:
+		return "Mobility Management messages";
+	case 0x6:
+		return "Radio Resources Management messages";
+	case 0x7:
+		return "EPS mobility management messages";
+	case 0x8:
+		return "GPRS mobility management messages";
+	case 0x9:
+		return "SMS messages";
+	case 0xa:
+		return "GPRS session management messages";
+	case 0xb:
+		return "Non call related SS messages";
+	case 0xc:
+		return "Location services";
+	case 0xe:
+		return "reserved for extension of the PD to one octet length";
+	case 0xf:
+		return "used by tests procedures";
+	default:
+		return "reserved";
+	}
+}
+
 // ---------------------------------------------------------------------------
 // Value descriptions
 // ---------------------------------------------------------------------------

@@ -220,6 +220,16 @@ VELK_EXPORT int gsm_mobile_identity_enc(uint8_t *buf, size_t room,
                                         const struct gsm_mobile_identity *in);
 VELK_EXPORT extern const struct velk_value_desc gsm_mobile_identity_desc;
 
+/* ------------------------------------------------------------------------ */
+/* Protocol discriminator                                                   */
+/* ------------------------------------------------------------------------ */
+
+/* gsm_protocol_discriminator_name - the layer 3 protocol discriminator V
+ * (4 bits: "Call Control; call related SS messages", "Mobility Management
+ * messages", "Radio Resources Management messages" ...), "reserved" for the
+ * codes not defined. Never null; static text. */
+VELK_EXPORT const char *gsm_protocol_discriminator_name(unsigned v);
+
 VELK_END_DECLS
 
 #endif /* VELK_GSM_IDENT_H */

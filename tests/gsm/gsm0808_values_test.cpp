@@ -32,6 +32,37 @@ const std::map<uint8_t, std::vector<const char *>> samples = {
           "02", "03", "04 62 f2 10 00 01 13 00 62 00 02", "05 00 01", "06",
           "08 62 f2 10 00 01 00 02", "09 00 01 00 02", "0a 00 01 00 02", "0b 62 f2 10 00 01 00 03",
           "0c 62 f2 10 00 01 00 02 00 03"}},
+	{GSM0808_IE_CIRCUIT_IDENTITY_CODE, {"00 e5", "ff ff", "00 00"}},
+	{GSM0808_IE_CHANNEL_TYPE,
+         {"01 0b a1 25", "01 08 01", "04 0a 81 05", "01 0f 81 a1 c1 c2 85 a5 c5 65", "02 08 50",
+          "02 08 d0 80 03", "02 20 18", "03 08", "03 01 00"}},
+	{GSM0808_IE_SPEECH_VERSION, {"21", "25", "01", "42"}},
+	{GSM0808_IE_CHOSEN_CHANNEL, {"98", "09", "00", "ff"}},
+	{GSM0808_IE_CURRENT_CHANNEL_TYPE_1, {"18", "01", "6a"}},
+	{GSM0808_IE_INTERFERENCE_BAND_TO_BE_USED, {"11", "00", "1f"}},
+	{GSM0808_IE_ENCRYPTION_INFORMATION,
+         {"0b 01 02 03 04 05 06 07 08", "01", "ff 00 11 22 33 44 55 66 77"}},
+	{GSM0808_IE_CHOSEN_ENCRYPTION_ALGORITHM, {"04", "01", "02"}},
+	{GSM0808_IE_KC128, {"00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff"}},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, {"33 19 a2", "57 58 a2", "00 00 00", "7f 7f bf"}},
+	{GSM0808_IE_IMSI,
+         {"29 26 10 32 54 76 98 10", "21 26 10 32 54 76 98 f0", "01 10 10 10 32 f4"}},
+	{GSM0808_IE_TMSI, {"de ad be ef", "00 00 00 00"}},
+	{GSM0808_IE_PRIORITY, {"45", "3c", "7f", "00"}},
+	{GSM0808_IE_DOWNLINK_DTX_FLAG, {"00", "01"}},
+	{GSM0808_IE_PAGING_INFORMATION, {"00", "03", "04", "07"}},
+	{GSM0808_IE_LAYER_3_HEADER_INFORMATION, {"03 05", "05 0f", "06 00"}},
+	{GSM0808_IE_SPEECH_CODEC_LIST,
+         {"43 55 aa 0b 01 02", "0c 2d", "9f fd c0", "00 01 02", "a3 57 ff 09 07 0d 3f"}},
+	{GSM0808_IE_SPEECH_CODEC, {"43 55 aa", "0c 2d", "0f fd 80", "02"}},
+	{GSM0808_IE_AOIP_TRANSPORT_LAYER_ADDRESS,
+         {"0a 00 00 01 10 00", "20 01 0d b8 00 00 00 00 00 00 00 00 00 00 00 01 0f a0"}},
+	{GSM0808_IE_CALL_IDENTIFIER, {"01 02 03 04", "ff ff ff ff"}},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE,
+         {"03 01 02 03 02 04 05 05 01 02 03 04 05", "01 00 01 00 01 00"}},
+	{GSM0808_IE_LCLS_CONFIGURATION, {"00", "05", "0f"}},
+	{GSM0808_IE_LCLS_CONNECTION_STATUS_CONTROL, {"00", "04"}},
+	{GSM0808_IE_LCLS_BSS_STATUS, {"00", "03", "04"}},
 };
 
 // Broken values: identifier, value, the error.
@@ -62,6 +93,84 @@ const broken broken_values[] = {
 	{GSM0808_IE_CELL_IDENTIFIER_LIST, "f2 00 01", VELK_VALUE_ERR_RESERVED},
 	{GSM0808_IE_CELL_IDENTIFIER_LIST, "04 62 f2 10 00 01 13 a0 62 00 02",
          VELK_VALUE_ERR_BAD_DIGIT}, // second cell
+	{GSM0808_IE_CIRCUIT_IDENTITY_CODE, "00", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CIRCUIT_IDENTITY_CODE, "00 e5 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_CHANNEL_TYPE, "01", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CHANNEL_TYPE, "01 08", VELK_VALUE_ERR_TOO_SHORT},    // speech, no version
+	{GSM0808_IE_CHANNEL_TYPE, "01 08 81", VELK_VALUE_ERR_TOO_SHORT}, // chain cut
+	{GSM0808_IE_CHANNEL_TYPE, "01 08 01 05", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_CHANNEL_TYPE, "02 08", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CHANNEL_TYPE, "02 08 d0", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CHANNEL_TYPE, "02 08 50 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_CHANNEL_TYPE, "02 08 d0 81 81 81 81 81 81 81 81 01", VELK_VALUE_ERR_LIST_BOUND},
+	{GSM0808_IE_CHANNEL_TYPE, "03 08 00 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_CHANNEL_TYPE, "03 08 01", VELK_VALUE_ERR_RESERVED}, // spare octet not 0
+	{GSM0808_IE_CHANNEL_TYPE, "05 08 01", VELK_VALUE_ERR_RESERVED}, // indicator
+	{GSM0808_IE_CHANNEL_TYPE, "00 08 01", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_CHANNEL_TYPE, "11 08 01", VELK_VALUE_ERR_RESERVED}, // spare bit
+	{GSM0808_IE_CHANNEL_TYPE, "01 08 81 81 81 81 81 81 81 81 81 81 81 81 81 81 81 81 01",
+         VELK_VALUE_ERR_LIST_BOUND},
+	{GSM0808_IE_SPEECH_VERSION, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_SPEECH_VERSION, "21 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_SPEECH_VERSION, "a1", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_CHOSEN_CHANNEL, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_INTERFERENCE_BAND_TO_BE_USED, "20", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_ENCRYPTION_INFORMATION, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_ENCRYPTION_INFORMATION,
+         "02 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 11 12 13 14 15 16 17 18 19 1a 1b "
+         "1c "
+         "1d 1e 1f 20",
+         VELK_VALUE_ERR_LIST_BOUND},
+	{GSM0808_IE_CHOSEN_ENCRYPTION_ALGORITHM, "04 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_KC128, "00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee",
+         VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_KC128, "00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff 00",
+         VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, "33 19", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, "33 19 a2 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, "b3 19 a2", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, "33 99 a2", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, "33 19 e2", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_IMSI, "f4 de ad be ef", VELK_VALUE_ERR_RESERVED}, // a TMSI
+	{GSM0808_IE_IMSI, "29 26 10 32 54 76 98 f0", VELK_VALUE_ERR_BAD_DIGIT},
+	{GSM0808_IE_IMSI, "29 26 10 32 54 76 98 10 32", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_IMSI, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_TMSI, "de ad be", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_TMSI, "de ad be ef 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_PRIORITY, "c5", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_PRIORITY, "45 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_DOWNLINK_DTX_FLAG, "02", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_PAGING_INFORMATION, "08", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_LAYER_3_HEADER_INFORMATION, "03", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_LAYER_3_HEADER_INFORMATION, "13 05", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_LAYER_3_HEADER_INFORMATION, "03 15", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_SPEECH_CODEC_LIST, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_SPEECH_CODEC_LIST, "43 55", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_SPEECH_CODEC_LIST, "0c 2d 05", VELK_VALUE_ERR_RESERVED}, // length unknown
+	{GSM0808_IE_SPEECH_CODEC_LIST, "0f 03 00", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_SPEECH_CODEC_LIST, "0f fd", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_SPEECH_CODEC_LIST, "0f fd 01", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_SPEECH_CODEC_LIST, "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+         VELK_VALUE_ERR_LIST_BOUND},
+	{GSM0808_IE_SPEECH_CODEC, "43 55 aa 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_SPEECH_CODEC, "0c", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_SPEECH_CODEC, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_AOIP_TRANSPORT_LAYER_ADDRESS, "0a 00 00 01 10", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_AOIP_TRANSPORT_LAYER_ADDRESS, "0a 00 00 01 10 00 00", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_AOIP_TRANSPORT_LAYER_ADDRESS,
+         "20 01 0d b8 00 00 00 00 00 00 00 00 00 00 00 01 0f a0 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_CALL_IDENTIFIER, "01 02 03", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "03 01 02", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "01 00 01 00", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "00 01 00 01 00", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "01 00 01 00 01 00 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_GLOBAL_CALL_REFERENCE,
+         "11 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 01 00 01 00",
+         VELK_VALUE_ERR_LIST_BOUND},
+	{GSM0808_IE_LCLS_CONFIGURATION, "10", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_LCLS_CONNECTION_STATUS_CONTROL, "f0", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_LCLS_BSS_STATUS, "", VELK_VALUE_ERR_TOO_SHORT},
 };
 
 TEST(Gsm0808Values, SamplesRoundTrip)
@@ -262,6 +371,180 @@ TEST(Gsm0808Values, CellIdentifierList)
 	l.discriminator = GSM0808_CELL_ID_CI;
 	l.count = GSM0808_CELL_ID_LIST_MAX + 1;
 	EXPECT_EQ(gsm0808_cell_id_list_enc(nullptr, 0, &l), VELK_VALUE_ERR_INVALID);
+}
+
+// What a value says, field by field, for the elements whose layout has more
+// than one field.
+TEST(Gsm0808Values, FieldsOfTheValues)
+{
+	auto dec = [](uint8_t iei, const char *h, void *out) {
+		const auto v = hex(h);
+		return gsm0808_value_desc(iei)->dec(out, v.data(), v.size());
+	};
+	gsm0808_cic cic;
+	ASSERT_EQ(dec(GSM0808_IE_CIRCUIT_IDENTITY_CODE, "00 e5", &cic), 0);
+	EXPECT_EQ(cic.pcm_multiplexer, 7);
+	EXPECT_EQ(cic.timeslot, 5);
+
+	gsm0808_channel_type ct;
+	ASSERT_EQ(dec(GSM0808_IE_CHANNEL_TYPE, "01 0b a1 25", &ct), 0);
+	EXPECT_EQ(ct.speech_data_indicator, GSM0808_CHAN_SPEECH);
+	EXPECT_EQ(ct.channel_rate_type, 0x0b);
+	ASSERT_EQ(ct.permitted_count, 2);
+	EXPECT_EQ(ct.permitted[0].speech_version, GSM0808_SPEECH_FR3);
+	EXPECT_EQ(ct.permitted[1].speech_version, GSM0808_SPEECH_HR3);
+	ASSERT_EQ(dec(GSM0808_IE_CHANNEL_TYPE, "02 08 d0 80 03", &ct), 0);
+	EXPECT_TRUE(ct.non_transparent);
+	EXPECT_EQ(ct.data_rate, 0x10);
+	EXPECT_EQ(ct.data_ext_len, 2);
+
+	gsm0808_classmark_2 cm;
+	ASSERT_EQ(dec(GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2, "33 19 a2", &cm), 0);
+	EXPECT_EQ(cm.revision_level, 1);
+	EXPECT_TRUE(cm.es_ind);
+	EXPECT_FALSE(cm.a5_1_unavailable);
+	EXPECT_EQ(cm.rf_power_capability, 3);
+	EXPECT_EQ(cm.ss_screen_indicator, 1);
+	EXPECT_TRUE(cm.sm_capability);
+	EXPECT_TRUE(cm.fc);
+	EXPECT_TRUE(cm.cm3);
+	EXPECT_TRUE(cm.lcsva_cap);
+	EXPECT_TRUE(cm.a5_3);
+	EXPECT_FALSE(cm.a5_2);
+
+	gsm0808_priority pr;
+	ASSERT_EQ(dec(GSM0808_IE_PRIORITY, "45", &pr), 0);
+	EXPECT_TRUE(pr.preemption_capability);
+	EXPECT_EQ(pr.priority_level, 1);
+	EXPECT_FALSE(pr.queuing_allowed);
+	EXPECT_TRUE(pr.preemption_vulnerability);
+	EXPECT_STREQ(gsm0808_priority_level_name(15), "priority not used");
+
+	gsm0808_l3_header_information l3;
+	ASSERT_EQ(dec(GSM0808_IE_LAYER_3_HEADER_INFORMATION, "03 0d", &l3), 0);
+	EXPECT_EQ(l3.protocol_discriminator, 3);
+	EXPECT_TRUE(l3.ti_flag);
+	EXPECT_EQ(l3.ti_value, 5);
+
+	gsm0808_imsi imsi;
+	ASSERT_EQ(dec(GSM0808_IE_IMSI, "29 26 10 32 54 76 98 10", &imsi), 0);
+	EXPECT_STREQ(imsi.imsi, "262012345678901");
+
+	gsm0808_call_id cid; // least significant octet first
+	ASSERT_EQ(dec(GSM0808_IE_CALL_IDENTIFIER, "01 02 03 04", &cid), 0);
+	EXPECT_EQ(cid.call_id, 0x04030201u);
+
+	gsm0808_aoip_transport_address a;
+	ASSERT_EQ(dec(GSM0808_IE_AOIP_TRANSPORT_LAYER_ADDRESS, "0a 00 00 01 10 00", &a), 0);
+	EXPECT_EQ(a.addr_len, 4);
+	EXPECT_EQ(a.addr[0], 10);
+	EXPECT_EQ(a.port, 4096);
+
+	gsm0808_speech_codec_list l;
+	ASSERT_EQ(dec(GSM0808_IE_SPEECH_CODEC_LIST, "43 55 aa 0c 2d 9f fd c0 02", &l), 0);
+	ASSERT_EQ(l.count, 4);
+	EXPECT_EQ(l.codecs[0].codec_type, GSM0808_CODEC_FR3);
+	EXPECT_TRUE(l.codecs[0].pi);
+	EXPECT_EQ(l.codecs[0].cfg, 0x55aa);
+	EXPECT_EQ(l.codecs[1].cfg, 0x2d);
+	EXPECT_EQ(l.codecs[2].extended_codec_type, GSM0808_EXT_CODEC_CSDATA);
+	EXPECT_TRUE(l.codecs[2].fi);
+	EXPECT_TRUE(l.codecs[2].redundancy_level_2);
+	EXPECT_TRUE(l.codecs[2].redundancy_level_3);
+	EXPECT_EQ(l.codecs[3].codec_type, GSM0808_CODEC_FR2);
+
+	gsm0808_global_call_reference g;
+	ASSERT_EQ(dec(GSM0808_IE_GLOBAL_CALL_REFERENCE, "03 01 02 03 02 04 05 01 09", &g), 0);
+	EXPECT_EQ(g.network_id_len, 3);
+	EXPECT_EQ(g.node_id_len, 2);
+	EXPECT_EQ(g.node_id[1], 5);
+	EXPECT_EQ(g.call_ref_id_len, 1);
+	EXPECT_EQ(g.call_ref_id[0], 9);
+
+	gsm0808_encryption_information ei;
+	ASSERT_EQ(dec(GSM0808_IE_ENCRYPTION_INFORMATION, "0b 01 02 03 04 05 06 07 08", &ei), 0);
+	EXPECT_TRUE(ei.permitted[0]);
+	EXPECT_TRUE(ei.permitted[1]);
+	EXPECT_FALSE(ei.permitted[2]);
+	EXPECT_TRUE(ei.permitted[3]);
+	EXPECT_EQ(ei.key_len, 8);
+}
+
+// Structs that cannot be encoded are refused before anything is written.
+TEST(Gsm0808Values, EncodersRefuseBadStructs)
+{
+	uint8_t buf[64];
+	std::memset(buf, 0xa5, sizeof(buf));
+	gsm0808_cic cic = {2048, 0};
+	EXPECT_EQ(gsm0808_cic_enc(buf, sizeof(buf), &cic), VELK_VALUE_ERR_INVALID);
+	gsm0808_channel_type ct = {};
+	ct.speech_data_indicator = GSM0808_CHAN_SPEECH; // no version
+	EXPECT_EQ(gsm0808_channel_type_enc(buf, sizeof(buf), &ct), VELK_VALUE_ERR_INVALID);
+	ct.permitted_count = 1;
+	ct.permitted[0].speech_version = 0x80;
+	EXPECT_EQ(gsm0808_channel_type_enc(buf, sizeof(buf), &ct), VELK_VALUE_ERR_INVALID);
+	ct = {};
+	ct.speech_data_indicator = GSM0808_CHAN_DATA;
+	ct.data_ext_len = 1;
+	ct.data_ext[0] = 0x80; // the last octet says another follows
+	EXPECT_EQ(gsm0808_channel_type_enc(buf, sizeof(buf), &ct), VELK_VALUE_ERR_INVALID);
+	gsm0808_priority pr = {0, 16, 0, 0};
+	EXPECT_EQ(gsm0808_priority_enc(buf, sizeof(buf), &pr), VELK_VALUE_ERR_INVALID);
+	gsm0808_imsi imsi = {"12345678901234x"};
+	EXPECT_EQ(gsm0808_imsi_enc(buf, sizeof(buf), &imsi), VELK_VALUE_ERR_INVALID);
+	gsm0808_speech_codec c = {};
+	c.codec_type = 5; // no defined length
+	EXPECT_EQ(gsm0808_speech_codec_enc(buf, sizeof(buf), &c), VELK_VALUE_ERR_INVALID);
+	c.codec_type = GSM0808_CODEC_FR5;
+	c.cfg = 0x100; // one octet of configuration
+	EXPECT_EQ(gsm0808_speech_codec_enc(buf, sizeof(buf), &c), VELK_VALUE_ERR_INVALID);
+	gsm0808_speech_codec_list l = {};
+	EXPECT_EQ(gsm0808_speech_codec_list_enc(buf, sizeof(buf), &l), VELK_VALUE_ERR_INVALID);
+	gsm0808_aoip_transport_address a = {};
+	a.addr_len = 6;
+	EXPECT_EQ(gsm0808_aoip_transport_address_enc(buf, sizeof(buf), &a), VELK_VALUE_ERR_INVALID);
+	gsm0808_global_call_reference g = {};
+	EXPECT_EQ(gsm0808_global_call_reference_enc(buf, sizeof(buf), &g), VELK_VALUE_ERR_INVALID);
+	gsm0808_kc128 k = {};
+	EXPECT_EQ(gsm0808_kc128_enc(buf, sizeof(buf), &k), VELK_VALUE_ERR_INVALID);
+	for (uint8_t b : buf)
+		ASSERT_EQ(b, 0xa5) << "written on an error";
+}
+
+TEST(Gsm0808Values, NamesAndRoles)
+{
+	EXPECT_STREQ(gsm0808_speech_version_name(GSM0808_SPEECH_HR6),
+	             "GSM speech half rate version 6");
+	EXPECT_STREQ(gsm0808_speech_version_name(0x02), "reserved");
+	EXPECT_STREQ(gsm0808_channel_rate_type_name(0x08), "Full rate TCH channel Bm");
+	EXPECT_STREQ(gsm0808_channel_rate_type_name(0x22),
+	             "3 Full rate TCHs in a multislot configuration, changes allowed");
+	EXPECT_STREQ(gsm0808_channel_rate_type_name(0xff), "reserved");
+	EXPECT_STREQ(gsm0808_encryption_algorithm_name(4), "GSM A5/3");
+	EXPECT_STREQ(gsm0808_encryption_algorithm_name(0), "reserved");
+	EXPECT_STREQ(gsm0808_codec_type_name(GSM0808_CODEC_HR4), "OHR_AMR");
+	EXPECT_STREQ(gsm0808_chosen_channel_mode_name(9), "speech (full rate or half rate)");
+	EXPECT_STREQ(gsm0808_channel_name(8), "1 Full rate TCH");
+	EXPECT_STREQ(gsm_protocol_discriminator_name(6), "Radio Resources Management messages");
+
+	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_CELL_IDENTIFIER, 0),
+	             "Serving");
+	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_CELL_IDENTIFIER, 1),
+	             "Target");
+	EXPECT_STREQ(
+		gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUIRED, GSM0808_IE_CELL_IDENTIFIER_LIST, 0),
+		"Preferred");
+	EXPECT_STREQ(
+		gsm0808_ie_role(GSM0808_MT_ASSIGNMENT_REQUEST, GSM0808_IE_SPEECH_CODEC_LIST, 0),
+		"MSC Preferred");
+	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_COMPLETE_LAYER_3_INFORMATION,
+	                             GSM0808_IE_SPEECH_CODEC_LIST, 0),
+	             "BSS Supported");
+	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_ASSIGNMENT_COMPLETE, GSM0808_IE_SPEECH_VERSION, 0),
+	             "Chosen");
+	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_SPEECH_VERSION, 0),
+	             "Used");
+	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_PAGING, GSM0808_IE_CELL_IDENTIFIER_LIST, 0), "");
 }
 
 } // namespace

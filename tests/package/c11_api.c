@@ -14,8 +14,10 @@
 #include "core/panic.h"
 #include "core/version.h"
 #include "gsm/gsm0808.h"
+#include "gsm/gsm0808_values.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0858.h"
+#include "gsm/ident.h"
 
 /* A definition table of the caller's own, with designated initializers. */
 static const struct tlv_def own_def = {
@@ -130,4 +132,22 @@ int c11_rsl_bssgp(const uint8_t *buf, size_t len, struct msgb *msg)
 	n += gsm0818_msg_def(GSM0818_PDU_BVC_RESET) != NULL;
 	n += gsm0818_ie_name(GSM0818_IE_BVCI)[0] + gsm0818_msg_name(GSM0818_PDU_PAGING_PS)[0];
 	return n;
+}
+
+/* Element values from C: a decoder, an encoder, a description and a name. */
+int c11_values(const uint8_t *val, size_t len, uint8_t *out, size_t room)
+{
+	struct gsm0808_cell_id id;
+	struct gsm_mobile_identity mi;
+	struct gsm0808_cause cause;
+	const struct velk_value_desc *d = gsm0808_value_desc(GSM0808_IE_CAUSE);
+	int n = 0;
+	if (gsm0808_cell_id_dec(&id, val, len) == 0)
+		n += gsm0808_cell_id_enc(out, room, &id) +
+		     gsm0808_cell_id_disc_name(id.discriminator)[0];
+	if (gsm_mobile_identity_dec(&mi, val, len) == 0)
+		n += gsm_mobile_identity_enc(NULL, 0, &mi) + gsm_mi_type_name(mi.type)[0];
+	if (d && d->field_count > 0 && d->dec(&cause, val, len) == 0)
+		n += (int)velk_field_get(&cause, &d->fields[0], 0);
+	return n + velk_value_strerror(VELK_VALUE_ERR_TOO_SHORT)[0] + GSM0808_CELL_ID_LIST_MAX;
 }

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: Apache-2.0
+// BSSMAP element values of a few fixed octets: bit fields of one to three
+// octets (Priority, Chosen Channel, Classmark 2 ...), the identities (IMSI,
+// TMSI, Call Identifier) and the circuit and key elements.
+
+#include <cstring>
+#include <initializer_list>
+
+#include "gsm/gsm0808_values.h"
+#include "gsm/value_fields_internal.h"
+
+using namespace velk::vf;
+
+namespace {
+
+// A field of WIDTH bits at bit SHIFT (0: the lowest) of octet OCTET of the
+// value, stored in the uint8_t member at OFFSET of the struct.
+struct bits {
+	size_t offset;
+	uint8_t octet, shift, width;
+};
+
+#define BITS(S, m, octet, shift, width)                                                            \
+	bits                                                                                       \
+	{                                                                                          \
+		offsetof(S, m), octet, shift, width                                                \
+	}
+
+// Decode the N octets of VAL into the fields; the bits set in SPARE (octet
+// 1 in its highest octet of the N) must be 0.
+template <class S>
+int packed_dec(S *out, const uint8_t *val, size_t len, size_t n, uint32_t spare,
+               std::initializer_list<bits> fields)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = fixed_len(len, n))
+		return rc;
+	for (size_t i = 0; i < n; i++)
+		if (val[i] & (spare >> 8 * (n - 1 - i)))
+			return VELK_VALUE_ERR_RESERVED;
+	S s{};
+	auto *b = reinterpret_cast<unsigned char *>(&s);
+	for (const bits &f : fields)
+		b[f.offset] =
+			static_cast<uint8_t>((val[f.octet] >> f.shift) & ((1u << f.width) - 1));
+	*out = s;
+	return 0;
+}
+
+template <class S>
+int packed_enc(uint8_t *buf, size_t room, const S *in, size_t n, std::initializer_list<bits> fields)
+{
+	if (!in)
+		return VELK_VALUE_ERR_INVALID;
+	const auto *b = reinterpret_cast<const unsigned char *>(in);
+	for (const bits &f : fields)
+		if (b[f.offset] >> f.width)
+			return VELK_VALUE_ERR_INVALID;
+	if (const int rc = room_for(buf, room, n))
+		return rc;
+	if (buf) {
+		std::memset(buf, 0, n);
+		for (const bits &f : fields)
+			buf[f.octet] = static_cast<uint8_t>(buf[f.octet] | b[f.offset] << f.shift);
+	}
+	return static_cast<int>(n);
+}
+
+// The coders of a struct T of bit fields: T##_dec and T##_enc over N octets
+// with spare bits SPARE and fields FIELDS. PACKED expands T (a macro S
+// below) before PACKED_ pastes it.
+#define PACKED(T, n, spare, ...) PACKED_(T, n, spare, __VA_ARGS__)
+#define PACKED_(T, n, spare, ...)                                                                  \
+	int T##_dec(struct T *out, const uint8_t *val, size_t len)                                 \
+	{                                                                                          \
+		return packed_dec(out, val, len, n, spare, {__VA_ARGS__});                         \
+	}                                                                                          \
+	int T##_enc(uint8_t *buf, size_t room, const struct T *in)                                 \
+	{                                                                                          \
+		return packed_enc(buf, room, in, n, {__VA_ARGS__});                                \
+	}
+
+} // namespace
+
+#define S gsm0808_speech_version_ie
+PACKED(S, 1, 0x80, BITS(S, speech_version, 0, 0, 7))
+#undef S
+
+#define S gsm0808_chosen_channel
+PACKED(S, 1, 0x00, BITS(S, channel_mode, 0, 4, 4), BITS(S, channel, 0, 0, 4))
+#undef S
+
+#define S gsm0808_current_channel_type_1
+PACKED(S, 1, 0x00, BITS(S, channel_mode, 0, 4, 4), BITS(S, channel, 0, 0, 4))
+#undef S
+
+#define S gsm0808_interference_band
+PACKED(S, 1, 0xe0, BITS(S, bands, 0, 0, 5))
+#undef S
+
+#define S gsm0808_chosen_encryption_algorithm
+PACKED(S, 1, 0x00, BITS(S, algorithm, 0, 0, 8))
+#undef S
+
+#define S gsm0808_priority
+PACKED(S, 1, 0x80, BITS(S, preemption_capability, 0, 6, 1), BITS(S, priority_level, 0, 2, 4),
+       BITS(S, queuing_allowed, 0, 1, 1), BITS(S, preemption_vulnerability, 0, 0, 1))
+#undef S
+
+#define S gsm0808_dl_dtx_flag
+PACKED(S, 1, 0xfe, BITS(S, dtx_forbidden, 0, 0, 1))
+#undef S
+
+#define S gsm0808_paging_information
+PACKED(S, 1, 0xf8, BITS(S, paging_cause, 0, 1, 2), BITS(S, vgcs_vbs, 0, 0, 1))
+#undef S
+
+#define S gsm0808_l3_header_information
+PACKED(S, 2, 0xf0f0, BITS(S, protocol_discriminator, 0, 0, 4), BITS(S, ti_flag, 1, 3, 1),
+       BITS(S, ti_value, 1, 0, 3))
+#undef S
+
+#define S gsm0808_lcls_config
+PACKED(S, 1, 0xf0, BITS(S, lcls_config, 0, 0, 4))
+#undef S
+
+#define S gsm0808_lcls_csc
+PACKED(S, 1, 0xf0, BITS(S, lcls_csc, 0, 0, 4))
+#undef S
+
+#define S gsm0808_lcls_bss_status
+PACKED(S, 1, 0xf0, BITS(S, lcls_bss_status, 0, 0, 4))
+#undef S
+
+#define S gsm0808_classmark_2
+PACKED(S, 3, 0x808040, BITS(S, revision_level, 0, 5, 2), BITS(S, es_ind, 0, 4, 1),
+       BITS(S, a5_1_unavailable, 0, 3, 1), BITS(S, rf_power_capability, 0, 0, 3),
+       BITS(S, ps_capability, 1, 6, 1), BITS(S, ss_screen_indicator, 1, 4, 2),
+       BITS(S, sm_capability, 1, 3, 1), BITS(S, vbs, 1, 2, 1), BITS(S, vgcs, 1, 1, 1),
+       BITS(S, fc, 1, 0, 1), BITS(S, cm3, 2, 7, 1), BITS(S, lcsva_cap, 2, 5, 1),
+       BITS(S, ucs2, 2, 4, 1), BITS(S, solsa, 2, 3, 1), BITS(S, cmsp, 2, 2, 1),
+       BITS(S, a5_3, 2, 1, 1), BITS(S, a5_2, 2, 0, 1))
+#undef S
+
+// ---------------------------------------------------------------------------
+// Circuit Identity Code
+// ---------------------------------------------------------------------------
+
+int gsm0808_cic_dec(struct gsm0808_cic *out, const uint8_t *val, size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = fixed_len(len, 2))
+		return rc;
+	const uint16_t v = get16(val);
+	out->pcm_multiplexer = static_cast<uint16_t>(v >> 5);
+	out->timeslot = static_cast<uint8_t>(v & 0x1f);
+	return 0;
+}
+
+int gsm0808_cic_enc(uint8_t *buf, size_t room, const struct gsm0808_cic *in)
+{
+	if (!in || in->pcm_multiplexer > 0x7ff || in->timeslot > 0x1f)
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = room_for(buf, room, 2))
+		return rc;
+	if (buf)
+		put16(buf, static_cast<uint16_t>(in->pcm_multiplexer << 5 | in->timeslot));
+	return 2;
+}
+
+// ---------------------------------------------------------------------------
+// Identities
+// ---------------------------------------------------------------------------
+
+int gsm0808_imsi_dec(struct gsm0808_imsi *out, const uint8_t *val, size_t len)
+{
+	if (!out)
+		return VELK_VALUE_ERR_INVALID;
+	struct gsm_mobile_identity mi;
+	if (const int rc = gsm_mobile_identity_dec(&mi, val, len))
+		return rc;
+	if (mi.type != GSM_MI_TYPE_IMSI)
+		return VELK_VALUE_ERR_RESERVED;
+	static_assert(sizeof(out->imsi) == 16, "an IMSI has at most 15 digits");
+	std::memcpy(out->imsi, mi.digits, sizeof(out->imsi)); // 15 digits and the NUL
+	return 0;
+}
+
+int gsm0808_imsi_enc(uint8_t *buf, size_t room, const struct gsm0808_imsi *in)
+{
+	if (!in || !std::memchr(in->imsi, '\0', sizeof(in->imsi)))
+		return VELK_VALUE_ERR_INVALID;
+	struct gsm_mobile_identity mi = {};
+	mi.type = GSM_MI_TYPE_IMSI;
+	std::memcpy(mi.digits, in->imsi, sizeof(in->imsi));
+	return gsm_mobile_identity_enc(buf, room, &mi);
+}
+
+int gsm0808_tmsi_dec(struct gsm0808_tmsi *out, const uint8_t *val, size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = fixed_len(len, 4))
+		return rc;
+	out->tmsi = get32(val);
+	return 0;
+}
+
+int gsm0808_tmsi_enc(uint8_t *buf, size_t room, const struct gsm0808_tmsi *in)
+{
+	if (!in)
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = room_for(buf, room, 4))
+		return rc;
+	if (buf)
+		put32(buf, in->tmsi);
+	return 4;
+}
+
+// The Call Identifier is sent least significant octet first.
+int gsm0808_call_id_dec(struct gsm0808_call_id *out, const uint8_t *val, size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = fixed_len(len, 4))
+		return rc;
+	out->call_id = static_cast<uint32_t>(val[3]) << 24 | static_cast<uint32_t>(val[2]) << 16 |
+	               static_cast<uint32_t>(val[1]) << 8 | val[0];
+	return 0;
+}
+
+int gsm0808_call_id_enc(uint8_t *buf, size_t room, const struct gsm0808_call_id *in)
+{
+	if (!in)
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = room_for(buf, room, 4))
+		return rc;
+	if (buf)
+		for (int i = 0; i < 4; i++)
+			buf[i] = static_cast<uint8_t>(in->call_id >> (8 * i));
+	return 4;
+}
+
+// ---------------------------------------------------------------------------
+// Kc128
+// ---------------------------------------------------------------------------
+
+int gsm0808_kc128_dec(struct gsm0808_kc128 *out, const uint8_t *val, size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = fixed_len(len, sizeof(out->kc128)))
+		return rc;
+	out->len = sizeof(out->kc128);
+	std::memcpy(out->kc128, val, sizeof(out->kc128));
+	return 0;
+}
+
+int gsm0808_kc128_enc(uint8_t *buf, size_t room, const struct gsm0808_kc128 *in)
+{
+	if (!in || in->len != sizeof(in->kc128))
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = room_for(buf, room, sizeof(in->kc128)))
+		return rc;
+	if (buf)
+		std::memcpy(buf, in->kc128, sizeof(in->kc128));
+	return sizeof(in->kc128);
+}
