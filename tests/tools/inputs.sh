@@ -116,7 +116,7 @@ out_has file_and_stdin 'stdin:1: CLEAR COMMAND'
 
 # Options.
 row unknown_option 2 '~The following argument was not expected: --frobnicate' '' --frobnicate
-row unknown_proto 2 '~--proto: nope not in {bssmap,rsl,bssgp}' '' --proto nope
+row unknown_proto 2 '~--proto: nope not in {bssmap,rsl,bssgp,dtap}' '' --proto nope
 row file_without_name 2 '~--file' '' -f
 row header_and_ies 2 'velk-decode: --bssap cannot be combined with --ies' '' --bssap --ies
 row help 0 '' '' --help

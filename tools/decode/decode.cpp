@@ -6,6 +6,7 @@
 #include "tools/decode/decode.h"
 
 #include <cstring>
+#include <memory>
 
 namespace velk_decode {
 
@@ -34,13 +35,34 @@ int walk(const tlv_def *def, tlv_kind unknown_as, const uint8_t *data, size_t le
 	return rc;
 }
 
+// Reads the elements of the parsed message M with the message cursor into
+// OUT.ELEMENTS; returns as walk does.
+int walk_message(const tlv_msg &m, decoded &out, size_t *err, uint8_t *tag)
+{
+	tlv_msg_cursor cur;
+	if (tlv_msg_cursor_init(&cur, &m) < 0)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	tlv_element el;
+	int rc;
+	while ((rc = tlv_msg_next(&cur, &el)) == 1)
+		out.elements.push_back(
+			{el.offset, el.tag, el.kind, el.len, el.val, el.unknown != 0, false});
+	if (rc < 0) {
+		*err = el.offset;
+		*tag = el.tag;
+	}
+	return rc;
+}
+
 // Decodes the value of every element of OUT that P's value layer covers
 // into OUT.VALUE_STORE.
 void decode_values(const protocol &p, decoded &out)
 {
 	constexpr size_t unit = sizeof(std::max_align_t);
 	for (element &e : out.elements) {
-		const velk_value_desc *d = p.value_desc(e.iei);
+		const velk_value_desc *d = p.value_desc_of
+		                                   ? p.value_desc_of(out.group, out.type, e.iei)
+		                                   : p.value_desc(e.iei);
 		if (!d || !d->dec)
 			continue;
 		e.desc = d;
@@ -63,13 +85,16 @@ bool decoded::ok() const
 {
 	if (rc < 0 || value_faults)
 		return false;
+	for (const decoded &i : inner)
+		if (!i.ok())
+			return false;
 	return form == input_form::ies || (checked && report.result == TLV_MSG_VALID);
 }
 
 const char *decoded::err_name() const
 {
 	if (!err_in_header)
-		return proto->ie_name(err_tag);
+		return ie_name(err_tag);
 	if (form == input_form::header)
 		return proto->header->field_name(err_offset);
 	return proto->field_name(err_offset);
@@ -77,7 +102,14 @@ const char *decoded::err_name() const
 
 const char *decoded::type_name() const
 {
-	return type_known ? proto->msg_name(type) : "unknown message";
+	if (!type_known)
+		return "unknown message";
+	return proto->msg_name_of ? proto->msg_name_of(group, type) : proto->msg_name(type);
+}
+
+const char *decoded::ie_name(uint8_t iei) const
+{
+	return proto->ie_name_of ? proto->ie_name_of(group, type, iei) : proto->ie_name(iei);
 }
 
 namespace {
@@ -132,13 +164,14 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 	out.have_type = true;
 	out.type_known = m.def != nullptr;
 	out.ies_offset = m.ies_offset;
+	out.group = p.group_of ? p.group_of(m, form == input_form::header) : 0;
 
-	// The walk reads the run with the table and the layout for undefined
-	// tags that the parse used.
+	// The message cursor reads the elements as the parse read them:
+	// positional ones, the tagged run with its table and layout for
+	// undefined tags, rest octets.
 	size_t err = 0;
 	uint8_t tag = 0;
-	const int walked = walk(m.ie_table ? m.ie_table : p.tlvdef(), m.unknown_as, data, len,
-	                        m.ies_offset, out, &err, &tag);
+	const int walked = walk_message(m, out, &err, &tag);
 	if (out.rc < 0) {
 		out.err_offset = m.err_offset;
 		out.err_tag = m.err_tag;
@@ -167,15 +200,40 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 				e.unexpected = true;
 }
 
+// Decodes, in place, the layer-3 message of every element that carries one.
+void decode_inner(const protocol &p, decoded &out, bool values)
+{
+	out.inner.clear();
+	if (!p.holds_l3 || out.form == input_form::ies)
+		return;
+	std::unique_ptr<tlv_msg> scratch;
+	for (element &e : out.elements) {
+		if (!p.holds_l3(out.type, e.iei) || e.unknown)
+			continue;
+		if (!scratch)
+			scratch = std::make_unique<tlv_msg>();
+		e.l3 = static_cast<int>(out.inner.size());
+		out.inner.emplace_back();
+		decode(dtap_protocol(), input_form::message, e.val, e.len, out.inner.back(),
+		       *scratch, values);
+	}
+}
+
 } // namespace
 
-void decode(const protocol &p, input_form form, const uint8_t *data, size_t len, decoded &out,
+void decode(const protocol &p_in, input_form form, const uint8_t *data, size_t len, decoded &out,
             tlv_msg &m, bool values)
 {
+	// A header may carry another protocol than the one asked for.
+	const protocol *routed = form == input_form::header && p_in.header && p_in.header->route
+	                                 ? p_in.header->route(data, len)
+	                                 : nullptr;
+	const protocol &p = routed ? *routed : p_in;
 	decode_run(p, form, data, len, out, m);
+	decode_inner(p, out, values);
 	out.value_faults = 0;
 	out.value_store.clear();
-	if (values && p.value_desc)
+	if (values && (p.value_desc || p.value_desc_of))
 		decode_values(p, out);
 }
 

@@ -40,6 +40,9 @@ struct element {
 	const velk_value_desc *desc = nullptr;
 	int value_rc = 0;
 	size_t value_at = 0;
+	// The layer-3 message the element carries, decoded in place: its
+	// index in the decoded's INNER, or -1.
+	int l3 = -1;
 };
 
 struct decoded {
@@ -72,6 +75,14 @@ struct decoded {
 	bool checked = false;
 	tlv_msg_report report{};
 
+	// The group of a protocol whose names depend on it (the DTAP protocol
+	// discriminator), else 0.
+	uint8_t group = 0;
+
+	// The layer-3 messages that elements carry, decoded as DTAP (their
+	// offsets count from the element's value).
+	std::vector<decoded> inner;
+
 	// Elements whose value did not decode.
 	unsigned value_faults = 0;
 	// The decoded value structs, one behind the other.
@@ -88,6 +99,8 @@ struct decoded {
 	bool ok() const;
 	// The name of the element or header field at the fault.
 	const char *err_name() const;
+	// The name of the element filed under IEI in this message.
+	const char *ie_name(uint8_t iei) const;
 	// The name of the message type, "unknown message" for a type the
 	// protocol does not define under this header.
 	const char *type_name() const;

@@ -119,7 +119,7 @@ void element_line(const decoded &d, const element &e, bool full, std::string &ou
 	out += digits[e.iei >> 4];
 	out += digits[e.iei & 15];
 	out += "  ";
-	text(out, d.proto->ie_name(e.iei), 30);
+	text(out, d.ie_name(e.iei), 30);
 	out += "  ";
 	text(out, tlv_kind_name(e.kind), 9);
 	out += "  ";
@@ -204,7 +204,7 @@ void check_lines(const decoded &d, std::string &out)
 		out += "    missing:";
 		const unsigned n = listed(r.missing_count);
 		for (unsigned i = 0; i < n; i++)
-			add(out, "%s %s (0x%02x)", i ? "," : "", d.proto->ie_name(r.missing[i]),
+			add(out, "%s %s (0x%02x)", i ? "," : "", d.ie_name(r.missing[i]),
 			    r.missing[i]);
 		if (r.missing_count > n)
 			add(out, ", and %u more", r.missing_count - n);
@@ -215,7 +215,7 @@ void check_lines(const decoded &d, std::string &out)
 		const unsigned n = listed(r.unexpected_count);
 		for (unsigned i = 0; i < n; i++)
 			add(out, "%s %s (0x%02x) at offset %zu", i ? "," : "",
-			    d.proto->ie_name(r.unexpected[i].iei), r.unexpected[i].iei,
+			    d.ie_name(r.unexpected[i].iei), r.unexpected[i].iei,
 			    r.unexpected[i].offset);
 		if (r.unexpected_count > n)
 			add(out, ", and %u more", r.unexpected_count - n);
@@ -253,15 +253,55 @@ const char *form_name(const protocol &p, input_form form)
 	}
 }
 
-void format_human(const decoded &d, const origin &where, bool full, std::string &out)
+namespace {
+
+void body(const decoded &d, bool full, std::string &out);
+
+// The layer-3 message INNER that an element carries, below the element's
+// lines: its title and body indented.
+void inner_lines(const decoded &inner, bool full, std::string &out)
 {
-	title(d, where, out);
+	std::string s = "l3: ";
+	if (inner.have_type) {
+		s += inner.proto->name;
+		s += ' ';
+		s += inner.type_name();
+		s += " (0x";
+		s += digits[inner.type >> 4];
+		s += digits[inner.type & 15];
+		s += ')';
+	} else
+		s += "message";
+	s += ", ";
+	number(s, inner.len, 0);
+	s += inner.len == 1 ? " byte" : " bytes";
+	if (inner.have_type) {
+		s += ", header ";
+		hex_bytes(inner.data, inner.ies_offset, s);
+	}
+	s += '\n';
+	body(inner, full, s);
+	constexpr size_t indent = 10;
+	size_t from = 0;
+	while (from < s.size()) {
+		const size_t nl = s.find('\n', from);
+		const size_t to = nl == std::string::npos ? s.size() : nl + 1;
+		out.append(indent, ' ');
+		out.append(s, from, to - from);
+		from = to;
+	}
+}
+
+void body(const decoded &d, bool full, std::string &out)
+{
 	if (!d.elements.empty())
 		out += column_heads();
 	for (const element &e : d.elements) {
 		element_line(d, e, full, out);
 		if (e.desc)
 			value_lines(d, e, out);
+		if (e.l3 >= 0)
+			inner_lines(d.inner[static_cast<size_t>(e.l3)], full, out);
 	}
 	if (d.rc < 0) {
 		if (d.err_in_header)
@@ -279,6 +319,14 @@ void format_human(const decoded &d, const origin &where, bool full, std::string 
 	if (d.value_faults)
 		add(out, "  values: %u %s not decode\n", d.value_faults,
 		    d.value_faults == 1 ? "element value does" : "element values do");
+}
+
+} // namespace
+
+void format_human(const decoded &d, const origin &where, bool full, std::string &out)
+{
+	title(d, where, out);
+	body(d, full, out);
 }
 
 } // namespace velk_decode

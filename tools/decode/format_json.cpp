@@ -52,14 +52,14 @@ json check_object(const decoded &d)
 	for (unsigned i = 0; i < listed(r.missing_count); i++) {
 		json m = object(2);
 		put(m, "iei", r.missing[i]);
-		put(m, "name", d.proto->ie_name(r.missing[i]));
+		put(m, "name", d.ie_name(r.missing[i]));
 		missing.push_back(std::move(m));
 	}
 	json unexpected = json::array();
 	for (unsigned i = 0; i < listed(r.unexpected_count); i++) {
 		json u = object(3);
 		put(u, "iei", r.unexpected[i].iei);
-		put(u, "name", d.proto->ie_name(r.unexpected[i].iei));
+		put(u, "name", d.ie_name(r.unexpected[i].iei));
 		put(u, "offset", r.unexpected[i].offset);
 		unexpected.push_back(std::move(u));
 	}
@@ -96,11 +96,29 @@ void dump(const json &j, std::string &out)
 
 } // namespace
 
+namespace {
+
+json message_object(const decoded &d, const origin *where);
+
+} // namespace
+
 void format_json(const decoded &d, const origin &where, std::string &out)
 {
+	json j = message_object(d, &where);
+	dump(j, out);
+}
+
+namespace {
+
+// The keys of a message (WHERE null: without source and line, for the
+// layer-3 message inside an element).
+json message_object(const decoded &d, const origin *where)
+{
 	json j = object(12);
-	put(j, "source", where.argument ? std::string_view("argument") : where.source);
-	put(j, "line", where.line);
+	if (where) {
+		put(j, "source", where->argument ? std::string_view("argument") : where->source);
+		put(j, "line", where->line);
+	}
 	put(j, "proto", d.proto->name);
 	put(j, "form", form_name(*d.proto, d.form));
 	put(j, "length", d.len);
@@ -119,7 +137,7 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 		json o = object(9);
 		put(o, "offset", e.offset);
 		put(o, "iei", e.iei);
-		put(o, "name", d.proto->ie_name(e.iei));
+		put(o, "name", d.ie_name(e.iei));
 		put(o, "layout", tlv_kind_name(e.kind));
 		put(o, "length", e.len);
 		put(o, "value", hex(e.val, e.len));
@@ -135,14 +153,18 @@ void format_json(const decoded &d, const origin &where, std::string &out)
 			put(o, "fields_error", std::move(err));
 		} else
 			put(o, "fields_error", nullptr);
+		if (e.l3 >= 0)
+			put(o, "l3", message_object(d.inner[static_cast<size_t>(e.l3)], nullptr));
 		els.push_back(std::move(o));
 	}
 	put(j, "elements", std::move(els));
 	put(j, "check", d.checked ? check_object(d) : json(nullptr));
 	put(j, "error", d.rc < 0 ? error_object(d) : json(nullptr));
 	put(j, "ok", d.ok());
-	dump(j, out);
+	return j;
 }
+
+} // namespace
 
 void format_json_input(const protocol &p, input_form form, const origin &where, size_t column,
                        std::string_view text, std::string &out)

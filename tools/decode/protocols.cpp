@@ -3,6 +3,9 @@
 
 #include "tools/decode/protocols.h"
 
+#include "tools/decode/dtap.h"
+
+#include "gsm/gsm0408.h"
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0808_values.h"
 #include "gsm/gsm0818.h"
@@ -130,12 +133,29 @@ int bssgp_parse(tlv_msg *m, const uint8_t *buf, size_t len)
 	return gsm0818_msg_parse_opt(m, buf, len, GSM0818_OPT_STEP_UNKNOWN);
 }
 
+// BSSAP carries DTAP (discriminator 0x01) beside BSSMAP.
+const protocol *bssap_route(const uint8_t *data, size_t len)
+{
+	return len && data[0] == GSM0408_BSSAP_DISCR_DTAP ? &dtap_protocol() : nullptr;
+}
+
 constexpr header_form bssap = {
 	"bssap",
-	"BSSMAP: the line starts with the BSSAP header (discriminator 0x00, length)",
+	"the line starts with the BSSAP header: BSSMAP (discriminator 0x00, length) or DTAP "
+	"(0x01, DLCI, length)",
 	gsm0808_bssap_parse,
 	bssap_field,
 	bssap_note,
+	bssap_route,
+};
+
+constexpr header_form bssap_dtap = {
+	"bssap",
+	"the line starts with the BSSAP header: BSSMAP (discriminator 0x00, length) or DTAP "
+	"(0x01, DLCI, length)",
+	gsm0408_bssap_parse,
+	dtap::bssap_field,
+	dtap::bssap_note,
 };
 
 constexpr protocol table[] = {
@@ -152,6 +172,11 @@ constexpr protocol table[] = {
 		nullptr,
 		nullptr,
 		gsm0808_value_desc,
+		nullptr,
+		nullptr,
+		nullptr,
+		nullptr,
+		dtap::bssmap_holds_l3,
 	},
 	{
 		"rsl",
@@ -166,6 +191,11 @@ constexpr protocol table[] = {
 		rsl_header_note,
 		rsl_type_note,
 		gsm0858_value_desc,
+		nullptr,
+		nullptr,
+		nullptr,
+		nullptr,
+		dtap::rsl_holds_l3,
 	},
 	{
 		"bssgp",
@@ -181,9 +211,33 @@ constexpr protocol table[] = {
 		nullptr,
 		nullptr,
 	},
+	{
+		"dtap",
+		"DTAP layer 3: MM and CC (3GPP TS 24.008), RR (44.018), SMS CP (24.011)",
+		gsm0408_msg_parse,
+		dtap::field,
+		&bssap_dtap,
+		dtap::ie_name,
+		dtap::msg_name,
+		dtap::tlvdef,
+		TLV_TYPE_NONE,
+		nullptr,
+		nullptr,
+		nullptr,
+		dtap::group_of,
+		dtap::msg_name_of,
+		dtap::ie_name_of,
+		dtap::value_desc_of,
+		nullptr,
+	},
 };
 
 } // namespace
+
+const protocol &dtap_protocol()
+{
+	return table[3];
+}
 
 std::span<const protocol> protocols()
 {

@@ -39,12 +39,18 @@ using header_note_fn = void (*)(const uint8_t *data, size_t len, size_t offset, 
 using type_note_fn = void (*)(const uint8_t *data, size_t len, uint8_t type, std::string &out);
 
 // A transport header a message may be read with, chosen with --OPTION.
+struct protocol;
+
 struct header_form {
 	const char *option; // "bssap": the command-line flag --bssap
 	const char *help;   // one line for --help
 	parse_fn parse;     // reads the header, then the message
 	field_name_fn field_name;
 	header_note_fn header_note; // null: nothing to add
+	// Another protocol that travels behind the same header, by what the
+	// header's bytes say (BSSAP: DTAP beside BSSMAP), or null for this
+	// one.
+	const protocol *(*route)(const uint8_t *data, size_t len) = nullptr;
 };
 
 struct protocol {
@@ -66,7 +72,22 @@ struct protocol {
 	// The value description of an element (gsm/values.h), null for one
 	// the protocol's value layer does not cover; null when it has none.
 	const velk_value_desc *(*value_desc)(uint8_t iei);
+	// A protocol whose element names and values depend on the message
+	// (DTAP: an IEI is per message): the group of a parsed message (its
+	// protocol discriminator; FRAMED: read behind its header form), and the message's name, an element's name
+	// and value description by group, type and tag; null for a protocol
+	// whose tags name the same element everywhere.
+	uint8_t (*group_of)(const tlv_msg &m, bool framed) = nullptr;
+	const char *(*msg_name_of)(uint8_t group, uint8_t type) = nullptr;
+	const char *(*ie_name_of)(uint8_t group, uint8_t type, uint8_t iei) = nullptr;
+	const velk_value_desc *(*value_desc_of)(uint8_t group, uint8_t type, uint8_t iei) = nullptr;
+	// Does element IEI of message TYPE carry a layer-3 message, decoded in
+	// place as DTAP? Null: none does.
+	bool (*holds_l3)(uint8_t type, uint8_t iei) = nullptr;
 };
+
+// The DTAP protocol, which the others' Layer 3 Information elements carry.
+const protocol &dtap_protocol();
 
 // Every protocol, the default first.
 std::span<const protocol> protocols();
