@@ -124,25 +124,27 @@ constexpr name_row causes[] = {
 	{0x29, "notification overflow"},
 	{0x2f, "resource unavailable, unspecified"},
 	// service or option not available
-	{0x40, "requested transcoding/rate adaption not available"},
-	{0x4f, "service or option not available, unspecified"},
+	{0x30, "requested transcoding/rate adaption not available"},
+	{0x3f, "service or option not available, unspecified"},
 	// service or option not implemented
-	{0x50, "encryption algorithm not implemented"},
-	{0x5f, "service or option not implemented, unspecified"},
+	{0x40, "encryption algorithm not implemented"},
+	{0x4f, "service or option not implemented, unspecified"},
 	// invalid message
-	{0x60, "radio channel already activated/allocated"},
-	{0x6f, "invalid message, unspecified"},
+	{0x50, "radio channel already activated/allocated"},
+	{0x5f, "invalid message, unspecified"},
 	// protocol error
-	{0x70, "message discriminator error"},
-	{0x71, "message type error"},
-	{0x72, "message sequence error"},
-	{0x73, "general information element error"},
-	{0x74, "mandatory information element error"},
-	{0x75, "optional information element error"},
-	{0x76, "information element non-existent"},
-	{0x77, "information element length error"},
-	{0x78, "invalid information element contents"},
-	{0x7f, "protocol error, unspecified"},
+	{0x60, "message discriminator error"},
+	{0x61, "message type error"},
+	{0x62, "message sequence error"},
+	{0x63, "general information element error"},
+	{0x64, "mandatory information element error"},
+	{0x65, "optional information element error"},
+	{0x66, "information element non-existent"},
+	{0x67, "information element length error"},
+	{0x68, "invalid information element contents"},
+	{0x6f, "protocol error, unspecified"},
+	// interworking
+	{0x7f, "interworking, unspecified"},
 };
 
 // A cause value without a name, by its class (bits 7-5).
@@ -150,11 +152,11 @@ constexpr const char *cause_classes[8] = {
 	"reserved (normal event)",
 	"reserved (normal event)",
 	"reserved (resource unavailable)",
-	"reserved (resource unavailable)",
 	"reserved (service or option not available)",
 	"reserved (service or option not implemented)",
 	"reserved (invalid message)",
 	"reserved (protocol error)",
+	"reserved (interworking)",
 };
 
 constexpr name_row system_info_types[] = {

@@ -228,19 +228,31 @@ const std::vector<row> &values_test::rsl_value_rows()
 	         {{"cause", 1, "radio link failure"}, {"extended", 0}, {"diagnostics", 0}}},
 		{"cause with diagnostics",
 	         GSM0858_IE_CAUSE,
-	         "7406",
-	         {{"cause", 0x74, "mandatory information element error"},
+	         "6406",
+	         {{"cause", 0x64, "mandatory information element error"},
 	          {"diagnostics", 1, "06"}}},
 		{"cause, national extension",
 	         GSM0858_IE_CAUSE,
 	         "f012",
-	         {{"cause", 0x70, "message discriminator error"},
+	         {{"cause", 0x70, "reserved (interworking)"},
 	          {"extended", 1},
 	          {"cause_ext", 0x12}}},
 		{"cause without a name",
 	         GSM0858_IE_CAUSE,
+	         "31",
+	         {{"cause", 0x31, "reserved (service or option not available)"}}},
+		{"cause of each class",
+	         GSM0858_IE_CAUSE,
 	         "30",
-	         {{"cause", 0x30, "reserved (resource unavailable)"}}},
+	         {{"cause", 0x30, "requested transcoding/rate adaption not available"}}},
+		{"cause, protocol error",
+	         GSM0858_IE_CAUSE,
+	         "60",
+	         {{"cause", 0x60, "message discriminator error"}}},
+		{"cause, interworking",
+	         GSM0858_IE_CAUSE,
+	         "7f",
+	         {{"cause", 0x7f, "interworking, unspecified"}}},
 
 		{"measurement result number",
 	         GSM0858_IE_MEASUREMENT_RESULT_NUMBER,
@@ -525,11 +537,14 @@ TEST(Gsm0858Values, EncodeFromStruct)
 TEST(Gsm0858Values, Names)
 {
 	EXPECT_STREQ(gsm0858_cause_name(0x21), "radio resource not available");
-	EXPECT_STREQ(gsm0858_cause_name(0x7f), "protocol error, unspecified");
+	EXPECT_STREQ(gsm0858_cause_name(0x6f), "protocol error, unspecified");
+	EXPECT_STREQ(gsm0858_cause_name(0x7f), "interworking, unspecified");
 	EXPECT_STREQ(gsm0858_cause_name(0x08), "reserved (normal event)");
-	EXPECT_STREQ(gsm0858_cause_name(0x41), "reserved (service or option not available)");
-	EXPECT_STREQ(gsm0858_cause_name(0x6a), "reserved (invalid message)");
-	EXPECT_STREQ(gsm0858_cause_name(0x1ff), "reserved (protocol error)");
+	EXPECT_STREQ(gsm0858_cause_name(0x31), "reserved (service or option not available)");
+	EXPECT_STREQ(gsm0858_cause_name(0x41), "reserved (service or option not implemented)");
+	EXPECT_STREQ(gsm0858_cause_name(0x5a), "reserved (invalid message)");
+	EXPECT_STREQ(gsm0858_cause_name(0x6a), "reserved (protocol error)");
+	EXPECT_STREQ(gsm0858_cause_name(0x1ff), "reserved (interworking)");
 	EXPECT_STREQ(gsm0858_chan_type_name(0x03), "reserved");
 	EXPECT_STREQ(gsm0858_rlm_cause_name(0x00), "reserved");
 	EXPECT_STREQ(gsm0858_rlm_cause_name(0x0e),
