@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "core/version.h"
+#include "tools/capture/cli.h"
 #include "tools/decode/session.h"
+#include "tools/decode/stats.h"
 
 using namespace velk_decode;
 
@@ -97,6 +99,7 @@ struct command_line {
 	std::vector<std::string> hex_args; // messages given as arguments
 	std::vector<std::string> files;    // -f; "-" is standard input
 	options opt;
+	velk_capture::capture_cli capture; // -r, its stacks, filters, --stats
 };
 
 // Reads the command line into CL. Returns -1 when the run is to go on, or
@@ -140,6 +143,7 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 	             "show long values in full (the listing cuts them at 16 bytes)");
 	app.add_flag("--raw", raw, "show element values in hex only, without their fields");
 	app.add_flag("--version", version, "print the version of the velk library and exit");
+	velk_capture::add_capture_options(app, cl.capture);
 
 	try {
 		app.parse(argc, argv);
@@ -178,15 +182,62 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 	} else if (ies) {
 		cl.opt.form = input_form::ies;
 	}
+	std::string bad_filter;
+	if (!velk_capture::check_filters(cl.capture, &bad_filter)) {
+		std::fprintf(stderr, "velk-decode: %s\n", bad_filter.c_str());
+		return exit_input;
+	}
+	if (!cl.capture.read.empty()) {
+		if (!cl.hex_args.empty() || !cl.files.empty()) {
+			std::fprintf(stderr, "velk-decode: -r cannot be combined with hex "
+			                     "messages or -f\n");
+			return exit_input;
+		}
+		return -1;
+	}
 	if (cl.hex_args.empty() && cl.files.empty())
 		cl.files.push_back("-");
 	return -1;
+}
+
+// The summary of --stats onto standard output.
+void write_stats(const stats &st, bool json, bool capture)
+{
+	std::string sum;
+	if (json)
+		st.format_json(capture, sum);
+	else
+		st.format_human(capture, sum);
+	write_all(stdout, sum);
+}
+
+// Reads the capture of -r onto standard output and standard error.
+int run_capture(const command_line &cl)
+{
+	stats st;
+	const int rc = velk_capture::run_capture(
+		cl.capture, cl.opt.json, cl.opt.full, cl.capture.stats ? &st : nullptr,
+		[](std::string_view out, std::string_view err) {
+			write_all(stdout, out);
+			std::fflush(stdout);
+			write_all(stderr, err);
+		});
+	if (cl.capture.stats)
+		write_stats(st, cl.opt.json, true);
+	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+		std::fprintf(stderr, "velk-decode: cannot write the output: %s\n",
+		             std::strerror(errno));
+		return exit_input;
+	}
+	return rc;
 }
 
 // Decodes what CL names, arguments first, then the files in their order,
 // onto standard output and standard error. Returns the exit status.
 int run(const command_line &cl)
 {
+	if (!cl.capture.read.empty())
+		return run_capture(cl);
 	session s(cl.opt);
 	s.set_sink([](std::string_view out, std::string_view err) {
 		write_all(stdout, out);
