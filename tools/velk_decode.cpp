@@ -183,7 +183,7 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 		cl.opt.form = input_form::ies;
 	}
 	std::string bad_filter;
-	if (!velk_capture::check_filters(cl.capture, &bad_filter)) {
+	if (!velk_capture::check_filters(cl.capture.only, cl.capture.types, &bad_filter)) {
 		std::fprintf(stderr, "velk-decode: %s\n", bad_filter.c_str());
 		return exit_input;
 	}
@@ -215,13 +215,13 @@ void write_stats(const stats &st, bool json, bool capture)
 int run_capture(const command_line &cl)
 {
 	stats st;
-	const int rc = velk_capture::run_capture(
-		cl.capture, cl.opt.json, cl.opt.full, cl.capture.stats ? &st : nullptr,
-		[](std::string_view out, std::string_view err) {
-			write_all(stdout, out);
-			std::fflush(stdout);
-			write_all(stderr, err);
-		});
+	const int rc = velk_capture::run_capture(cl.capture, cl.opt.json, cl.opt.full,
+	                                         cl.capture.stats ? &st : nullptr,
+	                                         [](std::string_view out, std::string_view err) {
+							 write_all(stdout, out);
+							 std::fflush(stdout);
+							 write_all(stderr, err);
+						 });
 	if (cl.capture.stats)
 		write_stats(st, cl.opt.json, true);
 	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -101,9 +101,10 @@ const char *fault_kind_name(fault_kind k)
 
 } // namespace
 
-bool check_filters(const capture_options &opt, std::string *what)
+bool check_filters(const std::vector<std::string> &only, const std::vector<std::string> &types,
+                   std::string *what)
 {
-	for (const std::string &n : opt.only) {
+	for (const std::string &n : only) {
 		bool known = false;
 		for (const msg_proto p : all_protos)
 			known = known || n == msg_proto_name(p);
@@ -112,7 +113,7 @@ bool check_filters(const capture_options &opt, std::string *what)
 			return false;
 		}
 	}
-	for (const std::string &e : opt.types) {
+	for (const std::string &e : types) {
 		if (type_code(e) >= 0)
 			continue;
 		bool known = false;

@@ -37,9 +37,10 @@ struct capture_options {
 	bool flush_each = false; // hand the output on after each record
 };
 
-// check_filters - whether every name of --only and every --type entry
-// names something; on failure *WHAT names the first that does not.
-bool check_filters(const capture_options &opt, std::string *what);
+// check_filters - whether every name of ONLY (--only) and every entry of
+// TYPES (--type) names something; on failure *WHAT names the first that does not.
+bool check_filters(const std::vector<std::string> &only, const std::vector<std::string> &types,
+                   std::string *what);
 
 class capture_run final : private frame_sink
 {
