@@ -26,6 +26,11 @@ inline uint32_t be32(const uint8_t *p)
 	return static_cast<uint32_t>(p[0]) << 24 | be24(p + 1);
 }
 
+inline uint16_t le16(const uint8_t *p)
+{
+	return static_cast<uint16_t>(p[1] << 8 | p[0]);
+}
+
 inline uint32_t le24(const uint8_t *p)
 {
 	return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];

@@ -214,20 +214,8 @@ void capture_run::fault(const velk_capture::fault &f)
 {
 	failed_ = true;
 	std::string text = f.why;
-	switch (f.kind) {
-	case fault_kind::snaplen:
-		text += " cut by the snap length";
-		break;
-	case fault_kind::malformed:
-		break;
-	case fault_kind::gap:
-		text = std::to_string(f.count) + " " + text +
-		       "; reading resumes at the next IPA header";
-		break;
-	case fault_kind::lost:
-		text = std::to_string(f.count) + " message(s) lost: " + text;
-		break;
-	}
+	if (f.count)
+		text = std::to_string(f.count) + " " + text;
 	if (stats_)
 		stats_->fault(std::string(f.layer) + ": " + fault_kind_name(f.kind) + ": " + f.why);
 	if (opt_.json && !opt_.stats_only) {

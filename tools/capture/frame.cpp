@@ -135,7 +135,10 @@ void frame_decoder::fail(const char *layer, verdict v)
 	// A length reaching past the bytes of a frame that was cut is the cut;
 	// in a whole frame it is a fault of the layer.
 	const fault_kind k = v.s == st::cut && cut_ ? fault_kind::snaplen : fault_kind::malformed;
-	fail_kind(k, layer, v.why ? v.why : "does not parse", 0);
+	why_ = v.why ? v.why : "does not parse";
+	if (v.s == st::cut)
+		why_ += cut_ ? " cut by the snap length" : " runs past the end of its bytes";
+	fail_kind(k, layer, why_.c_str(), 0);
 }
 
 void frame_decoder::clear_upper()
@@ -355,7 +358,11 @@ void frame_decoder::tcp_packet(const ip_out &ip)
 	}
 	push("ipa");
 	const flow_key k = make_flow_key(ip.version, ip.src, ip.dst, t.sport, t.dport, 0);
-	tcp_.segment(k, t, rec_.frame);
+	tcp_stream *s = tcp_.segment(k, t, rec_.frame);
+	if (s) {
+		s->path_len = std::min<unsigned>(rec_.nlayers, s->path.size());
+		std::copy(rec_.layers, rec_.layers + s->path_len, s->path.begin());
+	}
 	skip(t.n == 0 ? skip_reason::tcp_empty : skip_reason::tcp_held);
 }
 
@@ -363,11 +370,12 @@ void frame_decoder::tcp_packet(const ip_out &ip)
 void frame_decoder::bytes(tcp_stream &s, const uint8_t *p, size_t n, size_t)
 {
 	if (!in_frame_) {
-		// Held bytes read out at the end of the capture.
+		// Held bytes read out at the end of the capture, under the layers
+		// of the stream's last segment.
+		rec_.frame = s.used;
 		rec_.nlayers = 0;
-		push(s.key.version == 4 ? "ip" : "ipv6");
-		push("tcp");
-		push("ipa");
+		for (unsigned i = 0; i < s.path_len; i++)
+			push(s.path[i]);
 		rec_.addr = s.key.version == 4 ? addr_kind::ip4 : addr_kind::ip6;
 		std::memcpy(rec_.src, s.key.src, 16);
 		std::memcpy(rec_.dst, s.key.dst, 16);
@@ -375,25 +383,44 @@ void frame_decoder::bytes(tcp_stream &s, const uint8_t *p, size_t n, size_t)
 		rec_.sport = s.key.sport;
 		rec_.dport = s.key.dport;
 	}
-	const unsigned depth = rec_.nlayers;
 	// Bytes of an unfinished message come first; the new bytes are read
 	// in place when nothing is held.
-	const uint8_t *buf = p;
-	size_t len = n;
-	size_t fresh = 0; // where P starts in BUF
-	if (!s.held.empty()) {
-		fresh = s.held.size();
+	if (s.held.empty()) {
+		const size_t used = read_ipa(s, p, n, 0, false);
+		if (used < n)
+			s.held.assign(p + used, p + n);
+	} else {
+		const size_t fresh = s.held.size();
 		s.held.insert(s.held.end(), p, p + n);
-		buf = s.held.data();
-		len = s.held.size();
+		const size_t used = read_ipa(s, s.held.data(), s.held.size(), fresh, false, p);
+		s.held.erase(s.held.begin(), s.held.begin() + static_cast<long>(used));
 	}
+	if (s.held.size() > tcp_reassembly::max_held) {
+		// Cannot happen for IPA (a message is at most max_held bytes), but
+		// the bound holds whatever the consumer.
+		s.held.clear();
+		s.resync = true;
+	}
+}
+
+// The IPA messages in BUF[0 .. LEN): returns the bytes used up (whole
+// messages, and what a header search skipped). When BUF holds bytes kept
+// from before, the new ones, at FRESH, are also at P in the frame, and a
+// message among them is read there so that its record says where it lies.
+// AT_END: no more bytes will come, so a header search takes nothing on
+// trust.
+size_t frame_decoder::read_ipa(tcp_stream &s, const uint8_t *buf, size_t len, size_t fresh,
+                               bool at_end, const uint8_t *p)
+{
+	const unsigned depth = rec_.nlayers;
 	size_t at = 0;
 	uint64_t skipped = 0;
 	while (at < len) {
 		if (s.resync) {
-			if (len - at < 3)
+			const ipa_guess g = ipa_plausible(buf + at, len - at);
+			if (g == ipa_guess::maybe && !at_end)
 				break;
-			if (!ipa_plausible(buf + at, len - at)) {
+			if (g != ipa_guess::yes) {
 				at++;
 				skipped++;
 				continue;
@@ -401,7 +428,7 @@ void frame_decoder::bytes(tcp_stream &s, const uint8_t *p, size_t n, size_t)
 			s.resync = false;
 			if (skipped)
 				fail_kind(fault_kind::gap, "ipa",
-				          "bytes skipped to the next IPA header", skipped);
+				          "bytes skipped to reach the next IPA header", skipped);
 			skipped = 0;
 		}
 		ipa_out m{};
@@ -415,44 +442,35 @@ void frame_decoder::bytes(tcp_stream &s, const uint8_t *p, size_t n, size_t)
 			continue;
 		}
 		clear_upper();
-		// A message that starts behind the held bytes lies whole in P:
-		// it is read there, so that its record gives its place in the
-		// frame.
-		ipa_out mm = m;
-		if (buf != p && at >= fresh)
-			mm.p = p + (at - fresh) + static_cast<size_t>(m.p - (buf + at));
-		ipa_message(mm);
+		if (p && at >= fresh)
+			m.p = p + (at - fresh) + static_cast<size_t>(m.p - (buf + at));
+		ipa_message(m);
 		pop(depth);
 		at += m.total;
 	}
 	if (skipped)
-		fail_kind(fault_kind::gap, "ipa", "bytes skipped to the next IPA header", skipped);
-	if (buf == p) {
-		if (at < len)
-			s.held.assign(p + at, p + len);
-	} else {
-		s.held.erase(s.held.begin(), s.held.begin() + static_cast<long>(at));
-	}
-	if (s.held.size() > tcp_reassembly::max_held) {
-		// Cannot happen for IPA (a message is at most max_held bytes), but
-		// the bound holds whatever the consumer.
-		s.held.clear();
-		s.resync = true;
-	}
+		fail_kind(fault_kind::gap, "ipa", "bytes skipped to reach the next IPA header",
+		          skipped);
+	return at;
 }
 
 void frame_decoder::gap(tcp_stream &s, uint32_t missing)
 {
-	fail_kind(fault_kind::gap, "tcp", "bytes of the stream missing", missing);
+	fail_kind(fault_kind::gap, "tcp",
+	          "bytes of the stream missing; reading resumes at the next IPA header", missing);
 	s.held.clear();
 	s.resync = true;
 }
 
 void frame_decoder::closed(tcp_stream &s)
 {
+	// A header search still waiting is finished with the bytes there are.
+	if (s.resync && !s.held.empty()) {
+		const size_t used = read_ipa(s, s.held.data(), s.held.size(), s.held.size(), true);
+		s.held.erase(s.held.begin(), s.held.begin() + static_cast<long>(used));
+	}
 	if (!s.held.empty() && !s.resync)
-		fail_kind(fault_kind::malformed, "ipa", "stream ends inside an IPA message",
-		          s.held.size());
+		fail_kind(fault_kind::malformed, "ipa", "the stream ends inside an IPA message", 0);
 	s.held.clear();
 }
 
@@ -510,7 +528,7 @@ void frame_decoder::sctp_packet(const ip_out &ip)
 		const uint64_t dropped = sctp_.dropped();
 		const auto r = sctp_.add(k, d, rec_.frame, &msg, &len);
 		if (sctp_.dropped() != dropped)
-			fail_kind(fault_kind::lost, "sctp", "fragments of a message missing",
+			fail_kind(fault_kind::lost, "sctp", "message(s) dropped, fragments missing",
 			          sctp_.dropped() - dropped);
 		if (r == sctp_reassembly::result::pending)
 			skip(skip_reason::sctp_held);
@@ -520,6 +538,8 @@ void frame_decoder::sctp_packet(const ip_out &ip)
 	}
 	if (v.why)
 		fail("sctp", v);
+	else if (ip.short_frame)
+		fail("sctp", cut("SCTP packet"));
 	else if (!any_data)
 		skip(skip_reason::sctp_no_data);
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/capture/layers.h"
@@ -211,6 +212,8 @@ class frame_decoder final : private tcp_consumer
 	void mtp3_message(const uint8_t *p, size_t n);
 	void sccp_message(const uint8_t *p, size_t n);
 	void bssap(const uint8_t *p, size_t n);
+	size_t read_ipa(tcp_stream &s, const uint8_t *buf, size_t len, size_t fresh, bool at_end,
+	                const uint8_t *p = nullptr);
 	void ipa_message(const ipa_out &m);
 	void ns_pdu(const uint8_t *p, size_t n);
 	void lapd_frame(const lapd_out &l);
@@ -230,6 +233,7 @@ class frame_decoder final : private tcp_consumer
 	bool have_skip_ = false; // skip_ holds the first reason met
 	skip_reason skip_ = skip_reason::link_type;
 	bool in_frame_ = false; // inside frame(), not finish()
+	std::string why_;       // the text of the last fault
 };
 
 } // namespace velk_capture

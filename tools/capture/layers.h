@@ -220,10 +220,12 @@ struct ipa_out {
 // (more bytes of the stream are needed), bad when it is empty.
 verdict ipa(const uint8_t *p, size_t n, ipa_out &out);
 // ipa_plausible - whether P starts with what looks like an IPA header: a
-// known stream, a length fit for it, and, when the bytes behind the message
-// are there, another such header behind it. Used to find the next header
-// after a gap in the stream.
-bool ipa_plausible(const uint8_t *p, size_t n);
+// known stream, a length fit for it, a first payload byte its messages
+// start with, and a message that either ends where P ends or is followed by
+// another such header. Used to find the next header after a gap in the
+// stream: maybe when P ends before that can be told.
+enum class ipa_guess : uint8_t { no, yes, maybe };
+ipa_guess ipa_plausible(const uint8_t *p, size_t n);
 
 // ---- NS (ns.cpp) -------------------------------------------------------
 

@@ -30,6 +30,7 @@ struct layout {
 	var vars[3];
 	bool optional; // a pointer to an optional part follows the others
 	bool wide;     // two-byte pointers, and a two-byte length of the data
+		       // (both least significant octet first)
 };
 
 constexpr layout layouts[] = {
@@ -151,7 +152,7 @@ verdict sccp(const uint8_t *p, size_t n, sccp_out &out)
 	for (unsigned i = 0; i < l->nvar; i++) {
 		if (n - at < pw)
 			return cut("SCCP pointer");
-		const size_t ptr = l->wide ? be16(p + at) : p[at];
+		const size_t ptr = l->wide ? le16(p + at) : p[at];
 		if (ptr == 0)
 			return bad("SCCP mandatory pointer is 0");
 		if (ptr > n - at)
@@ -160,7 +161,7 @@ verdict sccp(const uint8_t *p, size_t n, sccp_out &out)
 		const size_t lw = l->wide && l->vars[i] == v_data ? 2 : 1;
 		if (n - par < lw)
 			return cut("SCCP parameter length");
-		const size_t len = lw == 2 ? be16(p + par) : p[par];
+		const size_t len = lw == 2 ? le16(p + par) : p[par];
 		if (len > n - par - lw)
 			return cut("SCCP parameter");
 		const uint8_t *v = p + par + lw;
@@ -182,7 +183,7 @@ verdict sccp(const uint8_t *p, size_t n, sccp_out &out)
 	if (l->optional) {
 		if (n - at < pw)
 			return cut("SCCP optional pointer");
-		const size_t ptr = l->wide ? be16(p + at) : p[at];
+		const size_t ptr = l->wide ? le16(p + at) : p[at];
 		if (ptr != 0) {
 			if (ptr > n - at)
 				return cut("SCCP optional pointer beyond the message");

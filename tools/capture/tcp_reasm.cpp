@@ -83,12 +83,12 @@ void tcp_reassembly::skip_gap(tcp_stream &s)
 	drain_early(s);
 }
 
-void tcp_reassembly::segment(const flow_key &k, const tcp_out &seg, uint64_t frame)
+tcp_stream *tcp_reassembly::segment(const flow_key &k, const tcp_out &seg, uint64_t frame)
 {
 	auto it = streams_.find(k);
 	if (it == streams_.end()) {
 		if (seg.n == 0 && !(seg.flags & tcp_syn))
-			return; // an ACK of a stream we do not follow yet
+			return nullptr; // an ACK of a stream we do not follow yet
 		make_room();
 		it = streams_.emplace(k, tcp_stream{}).first;
 		it->second.key = k;
@@ -134,7 +134,9 @@ void tcp_reassembly::segment(const flow_key &k, const tcp_out &seg, uint64_t fra
 			skip_gap(s);
 		consumer_.closed(s);
 		streams_.erase(it);
+		return nullptr;
 	}
+	return &s;
 }
 
 void tcp_reassembly::finish()

@@ -12,6 +12,7 @@
 #ifndef VELK_TOOLS_CAPTURE_TCP_REASM_H
 #define VELK_TOOLS_CAPTURE_TCP_REASM_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -40,6 +41,10 @@ struct tcp_stream {
 	// capture started inside the connection).
 	std::vector<uint8_t> held;
 	bool resync = false;
+	// The layers of the stream's last segment, for messages read out at
+	// the end of the capture.
+	std::array<const char *, 8> path{};
+	unsigned path_len = 0;
 };
 
 // What the reassembly hands on.
@@ -70,7 +75,9 @@ class tcp_reassembly
 	}
 
 	// segment - the segment SEG of direction K, seen in frame FRAME.
-	void segment(const flow_key &k, const tcp_out &seg, uint64_t frame);
+	// Returns the stream, or null when it is not followed (an ACK alone of
+	// a stream not seen before) or ended with this segment.
+	tcp_stream *segment(const flow_key &k, const tcp_out &seg, uint64_t frame);
 
 	// finish - the end of the capture: every held early segment handed on
 	// behind its gap, every stream closed.
