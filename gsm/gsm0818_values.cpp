@@ -66,9 +66,32 @@ constexpr name_row causes[] = {
 	{0x2f, "T12 expiry"},
 	{0x30, "MS under PS Handover treatment"},
 	{0x31, "Uplink quality"},
-	{0x32, "Uplink signal strength"},
-	{0x33, "Power budget"},
-	{0x34, "Better cell"},
+	{0x32, "Uplink strength"},
+	{0x33, "Downlink quality"},
+	{0x34, "Downlink strength"},
+	{0x35, "Distance"},
+	{0x36, "Better cell"},
+	{0x37, "Traffic"},
+	{0x38, "Radio contact lost with MS"},
+	{0x39, "MS back on old channel"},
+	{0x3a, "T13 expiry"},
+	{0x3b, "T14 expiry"},
+	{0x3c, "Not all requested PFCs created"},
+	{0x3d, "CS cause"},
+	{0x3e, "Requested ciphering and/or integrity protection algorithms not supported"},
+	{0x3f, "Relocation failure in target system"},
+	{0x40, "Directed Retry"},
+	{0x41, "Time critical relocation"},
+	{0x42, "PS Handover Target not allowed"},
+	{0x43, "PS Handover not Supported in Target BSS or Target System"},
+	{0x44, "Incoming relocation not supported due to PUESBINE feature"},
+	{0x45, "DTM Handover - No CS resource"},
+	{0x46, "DTM Handover - PS Allocation failure"},
+	{0x47, "DTM Handover - T24 expiry"},
+	{0x48, "DTM Handover - Invalid CS Indication IE"},
+	{0x49, "DTM Handover - T23 expiry"},
+	{0x4a, "DTM Handover - MSC Error"},
+	{0x4b, "Invalid CSG cell"},
 };
 
 constexpr name_row radio_causes[] = {
@@ -522,24 +545,35 @@ int gsm0818_extended_feature_bitmap_dec(struct gsm0818_extended_feature_bitmap *
 	if (int rc = dec_fixed(out, val, len, 1))
 		return rc;
 	const unsigned b = val[0];
+	if (b & 0x80)
+		return reserved;
 	out->ps_handover = b & 0x01;
 	out->gigabit_interface = (b >> 1) & 0x01;
 	out->mocn = (b >> 2) & 0x01;
 	out->cs_ps_coordination = (b >> 3) & 0x01;
-	out->other_features = static_cast<uint8_t>(b >> 4);
+	out->ec_gsm_iot = (b >> 4) & 0x01;
+	out->dcn = (b >> 5) & 0x01;
+	out->edrx = (b >> 6) & 0x01;
 	return 0;
 }
 
 int gsm0818_extended_feature_bitmap_enc(uint8_t *buf, size_t room,
                                         const struct gsm0818_extended_feature_bitmap *in)
 {
-	if (!in || !bit(in->ps_handover) || !bit(in->gigabit_interface) || !bit(in->mocn) ||
-	    !bit(in->cs_ps_coordination) || in->other_features > 15)
+	if (!in)
 		return invalid;
-	const uint8_t v =
-		static_cast<uint8_t>(in->other_features << 4 | in->cs_ps_coordination << 3 |
-	                             in->mocn << 2 | in->gigabit_interface << 1 | in->ps_handover);
-	return emit(buf, room, &v, 1);
+	const uint8_t bits[7] = {in->ps_handover, in->gigabit_interface,
+	                         in->mocn,        in->cs_ps_coordination,
+	                         in->ec_gsm_iot,  in->dcn,
+	                         in->edrx};
+	unsigned v = 0;
+	for (unsigned i = 0; i < 7; i++) {
+		if (!bit(bits[i]))
+			return invalid;
+		v |= unsigned(bits[i]) << i;
+	}
+	const uint8_t o = static_cast<uint8_t>(v);
+	return emit(buf, room, &o, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -470,21 +470,24 @@ VELK_EXPORT int gsm0818_feature_bitmap_enc(uint8_t *buf, size_t room,
 
 /* ------------------------------------------------------------------------
  * Extended Feature Bitmap (one octet, a bit per optional feature; 1:
- * supported)
+ * supported; bit 8 is spare)
  *
  *   ps_handover         bit 1, PS handover
  *   gigabit_interface   bit 2, Gigabit interface
  *   mocn                bit 3, multi-operator core network
  *   cs_ps_coordination  bit 4, CS/PS coordination enhancements
- *   other_features      HEX  bits 8-5 as coded (the features of later
- *                       releases), 0-15
+ *   ec_gsm_iot          bit 5, EC-GSM-IoT
+ *   dcn                 bit 6, dedicated core networks
+ *   edrx                bit 7, extended DRX
  */
 struct gsm0818_extended_feature_bitmap {
 	uint8_t ps_handover;
 	uint8_t gigabit_interface;
 	uint8_t mocn;
 	uint8_t cs_ps_coordination;
-	uint8_t other_features;
+	uint8_t ec_gsm_iot;
+	uint8_t dcn;
+	uint8_t edrx;
 };
 
 VELK_EXPORT int gsm0818_extended_feature_bitmap_dec(struct gsm0818_extended_feature_bitmap *out,

@@ -154,7 +154,9 @@ constexpr velk_field ext_features_fields[] = {
 	VF_BOOL(gsm0818_extended_feature_bitmap, gigabit_interface, "gigabit_interface"),
 	VF_BOOL(gsm0818_extended_feature_bitmap, mocn, "mocn"),
 	VF_BOOL(gsm0818_extended_feature_bitmap, cs_ps_coordination, "cs_ps_coordination"),
-	VF_HEX(gsm0818_extended_feature_bitmap, other_features, "other_features"),
+	VF_BOOL(gsm0818_extended_feature_bitmap, ec_gsm_iot, "ec_gsm_iot"),
+	VF_BOOL(gsm0818_extended_feature_bitmap, dcn, "dcn"),
+	VF_BOOL(gsm0818_extended_feature_bitmap, edrx, "edrx"),
 };
 constexpr velk_value_desc ext_features_desc =
 	VF_DESC(gsm0818_extended_feature_bitmap, ext_features_fields);

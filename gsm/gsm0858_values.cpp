@@ -160,20 +160,18 @@ constexpr const char *cause_classes[8] = {
 };
 
 constexpr name_row system_info_types[] = {
-	{0x00, "SYSTEM INFORMATION 8"},     {0x01, "SYSTEM INFORMATION 1"},
-	{0x02, "SYSTEM INFORMATION 2"},     {0x03, "SYSTEM INFORMATION 3"},
-	{0x04, "SYSTEM INFORMATION 4"},     {0x05, "SYSTEM INFORMATION 5"},
-	{0x06, "SYSTEM INFORMATION 6"},     {0x07, "SYSTEM INFORMATION 7"},
-	{0x08, "SYSTEM INFORMATION 16"},    {0x09, "SYSTEM INFORMATION 17"},
-	{0x0a, "SYSTEM INFORMATION 2bis"},  {0x0b, "SYSTEM INFORMATION 2ter"},
-	{0x0d, "SYSTEM INFORMATION 5bis"},  {0x0e, "SYSTEM INFORMATION 5ter"},
-	{0x0f, "SYSTEM INFORMATION 10"},    {0x27, "EXTENDED MEASUREMENT ORDER"},
-	{0x28, "SYSTEM INFORMATION 13"},    {0x29, "SYSTEM INFORMATION 2quater"},
-	{0x2a, "SYSTEM INFORMATION 9"},     {0x2b, "SYSTEM INFORMATION 18"},
-	{0x2c, "SYSTEM INFORMATION 19"},    {0x2d, "SYSTEM INFORMATION 20"},
-	{0x2e, "SYSTEM INFORMATION 10bis"}, {0x2f, "SYSTEM INFORMATION 10ter"},
-	{0x30, "SYSTEM INFORMATION 21"},    {0x31, "SYSTEM INFORMATION 22"},
-	{0x32, "SYSTEM INFORMATION 23"},
+	{0x00, "SYSTEM INFORMATION 8"},       {0x01, "SYSTEM INFORMATION 1"},
+	{0x02, "SYSTEM INFORMATION 2"},       {0x03, "SYSTEM INFORMATION 3"},
+	{0x04, "SYSTEM INFORMATION 4"},       {0x05, "SYSTEM INFORMATION 5"},
+	{0x06, "SYSTEM INFORMATION 6"},       {0x07, "SYSTEM INFORMATION 7"},
+	{0x08, "SYSTEM INFORMATION 16"},      {0x09, "SYSTEM INFORMATION 17"},
+	{0x0a, "SYSTEM INFORMATION 2bis"},    {0x0b, "SYSTEM INFORMATION 2ter"},
+	{0x0d, "SYSTEM INFORMATION 5bis"},    {0x0e, "SYSTEM INFORMATION 5ter"},
+	{0x0f, "SYSTEM INFORMATION 10"},      {0x28, "SYSTEM INFORMATION 13"},
+	{0x29, "SYSTEM INFORMATION 2quater"}, {0x2a, "SYSTEM INFORMATION 9"},
+	{0x2b, "SYSTEM INFORMATION 18"},      {0x2c, "SYSTEM INFORMATION 19"},
+	{0x2d, "SYSTEM INFORMATION 20"},      {0x47, "EXTENDED MEASUREMENT ORDER"},
+	{0x48, "MEASUREMENT INFORMATION"},
 };
 
 constexpr name_row smscb_sequences[] = {
@@ -436,20 +434,22 @@ int gsm0858_l1_information_dec(struct gsm0858_l1_information *out, const uint8_t
 {
 	if (int rc = dec_fixed(out, val, len, 2))
 		return rc;
-	if (val[0] & 0x03)
+	if (val[0] & 0x01)
 		return reserved;
 	out->ms_power_level = val[0] >> 3;
 	out->fpc = (val[0] >> 2) & 0x01;
+	out->srr = (val[0] >> 1) & 0x01;
 	out->timing_advance = val[1];
 	return 0;
 }
 
 int gsm0858_l1_information_enc(uint8_t *buf, size_t room, const struct gsm0858_l1_information *in)
 {
-	if (!in || in->ms_power_level > 31 || !bit(in->fpc))
+	if (!in || in->ms_power_level > 31 || !bit(in->fpc) || !bit(in->srr))
 		return invalid;
-	const uint8_t v[2] = {static_cast<uint8_t>(in->ms_power_level << 3 | in->fpc << 2),
-	                      in->timing_advance};
+	const uint8_t v[2] = {
+		static_cast<uint8_t>(in->ms_power_level << 3 | in->fpc << 2 | in->srr << 1),
+		in->timing_advance};
 	return emit(buf, room, v, 2);
 }
 

@@ -292,16 +292,18 @@ VELK_EXPORT int gsm0858_handover_reference_enc(uint8_t *buf, size_t room,
                                                const struct gsm0858_handover_reference *in);
 
 /* ------------------------------------------------------------------------
- * L1 Information (two octets: MS power level 5, FPC 1, reserved 2; actual
- * timing advance)
+ * L1 Information (two octets: MS power level 5, FPC/EPC 1, SRR 1, reserved
+ * 1; actual timing advance) - the L1 header the MS sent on the SACCH
  *
  *   ms_power_level  the MS power level the MS uses, 0-31
- *   fpc             1: fast power control in use
+ *   fpc             1: fast power control (or enhanced power control) in use
+ *   srr             1: the MS requests SACCH repetition
  *   timing_advance  the actual timing advance, 0-255
  */
 struct gsm0858_l1_information {
 	uint8_t ms_power_level;
 	uint8_t fpc;
+	uint8_t srr;
 	uint8_t timing_advance;
 };
 

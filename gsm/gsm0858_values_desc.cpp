@@ -110,6 +110,7 @@ using l1_info = gsm0858_l1_information;
 constexpr velk_field l1_info_fields[] = {
 	VF_UINT(l1_info, ms_power_level, "ms_power_level"),
 	VF_BOOL(l1_info, fpc, "fpc"),
+	VF_BOOL(l1_info, srr, "srr"),
 	VF_UINT(l1_info, timing_advance, "timing_advance"),
 };
 constexpr velk_value_desc l1_info_desc = VF_DESC(gsm0858_l1_information, l1_info_fields);

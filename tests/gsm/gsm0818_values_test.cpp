@@ -210,19 +210,21 @@ const std::vector<row> &values_test::bssgp_value_rows()
 		{"extended feature bitmap PS handover",
 	         GSM0818_IE_EXTENDED_FEATURE_BITMAP,
 	         "01",
-	         {{"ps_handover", 1}, {"gigabit_interface", 0}, {"other_features", 0}}},
+	         {{"ps_handover", 1}, {"gigabit_interface", 0}, {"edrx", 0}}},
 		{"extended feature bitmap, later features",
 	         GSM0818_IE_EXTENDED_FEATURE_BITMAP,
-	         "f3",
+	         "73",
 	         {{"ps_handover", 1},
 	          {"gigabit_interface", 1},
 	          {"mocn", 0},
 	          {"cs_ps_coordination", 0},
-	          {"other_features", 15}}},
+	          {"ec_gsm_iot", 1},
+	          {"dcn", 1},
+	          {"edrx", 1}}},
 		{"extended feature bitmap, four features",
 	         GSM0818_IE_EXTENDED_FEATURE_BITMAP,
 	         "0c",
-	         {{"mocn", 1}, {"cs_ps_coordination", 1}}},
+	         {{"mocn", 1}, {"cs_ps_coordination", 1}, {"ec_gsm_iot", 0}}},
 	};
 	return rows;
 }
@@ -310,6 +312,8 @@ TEST(Gsm0818Values, DecodeRefuses)
 	         VELK_VALUE_ERR_TOO_LONG},
 		{"extended feature bitmap, empty", GSM0818_IE_EXTENDED_FEATURE_BITMAP, "",
 	         VELK_VALUE_ERR_TOO_SHORT},
+		{"extended feature bitmap, spare bit", GSM0818_IE_EXTENDED_FEATURE_BITMAP, "80",
+	         VELK_VALUE_ERR_RESERVED},
 		{"packet flow timer, two octets", GSM0818_IE_GPRS_TIMER, "2500",
 	         VELK_VALUE_ERR_TOO_LONG},
 	};
@@ -380,7 +384,7 @@ TEST(Gsm0818Values, EncodeRefuses)
 	                         gsm0818_feature_bitmap{0, 0, 0, 2, 0, 0, 0, 0}),
 	          inv);
 	EXPECT_EQ(encode_refused(gsm0818_extended_feature_bitmap_enc,
-	                         gsm0818_extended_feature_bitmap{0, 0, 0, 0, 16}),
+	                         gsm0818_extended_feature_bitmap{0, 0, 0, 0, 0, 0, 2}),
 	          inv);
 
 	const struct {
@@ -483,6 +487,9 @@ TEST(Gsm0818Values, Names)
 	EXPECT_STREQ(gsm0818_cause_name(0x00), "Processor overload");
 	EXPECT_STREQ(gsm0818_cause_name(0x09), "BVCI blocked");
 	EXPECT_STREQ(gsm0818_cause_name(0x0d), "reserved");
+	EXPECT_STREQ(gsm0818_cause_name(0x35), "Distance");
+	EXPECT_STREQ(gsm0818_cause_name(0x4b), "Invalid CSG cell");
+	EXPECT_STREQ(gsm0818_cause_name(0x4c), "reserved");
 	EXPECT_STREQ(gsm0818_cause_name(0x300), "reserved");
 	EXPECT_STREQ(gsm0818_radio_cause_name(0x04), "Cell reselection failure");
 	EXPECT_STREQ(gsm0818_non_drx_timer_name(0), "no non-DRX mode after transfer state");

@@ -153,7 +153,11 @@ const std::vector<row> &values_test::rsl_value_rows()
 		{"L1 information",
 	         GSM0858_IE_L1_INFORMATION,
 	         "3c05",
-	         {{"ms_power_level", 7}, {"fpc", 1}, {"timing_advance", 5}}},
+	         {{"ms_power_level", 7}, {"fpc", 1}, {"srr", 0}, {"timing_advance", 5}}},
+		{"L1 information, SACCH repetition requested",
+	         GSM0858_IE_L1_INFORMATION,
+	         "3e05",
+	         {{"fpc", 1}, {"srr", 1}}},
 		{"L1 information, far MS",
 	         GSM0858_IE_L1_INFORMATION,
 	         "f83f",
@@ -361,7 +365,7 @@ TEST(Gsm0858Values, DecodeRefuses)
 	         VELK_VALUE_ERR_TOO_SHORT},
 		{"starting time, three octets", GSM0858_IE_STARTING_TIME, "2a8d00",
 	         VELK_VALUE_ERR_TOO_LONG},
-		{"L1 information, reserved bits", GSM0858_IE_L1_INFORMATION, "3d05",
+		{"L1 information, reserved bit", GSM0858_IE_L1_INFORMATION, "3d05",
 	         VELK_VALUE_ERR_RESERVED},
 		{"paging load, one octet", GSM0858_IE_PAGING_LOAD, "01", VELK_VALUE_ERR_TOO_SHORT},
 		{"RACH load, two counts", GSM0858_IE_RACH_LOAD, "00c80010",
@@ -545,6 +549,8 @@ TEST(Gsm0858Values, Names)
 	EXPECT_STREQ(gsm0858_cause_name(0x5a), "reserved (invalid message)");
 	EXPECT_STREQ(gsm0858_cause_name(0x6a), "reserved (protocol error)");
 	EXPECT_STREQ(gsm0858_cause_name(0x1ff), "reserved (interworking)");
+	EXPECT_STREQ(gsm0858_cause_name(0x30), "requested transcoding/rate adaption not available");
+	EXPECT_STREQ(gsm0858_cause_name(0x50), "radio channel already activated/allocated");
 	EXPECT_STREQ(gsm0858_chan_type_name(0x03), "reserved");
 	EXPECT_STREQ(gsm0858_rlm_cause_name(0x00), "reserved");
 	EXPECT_STREQ(gsm0858_rlm_cause_name(0x0e),
@@ -552,6 +558,8 @@ TEST(Gsm0858Values, Names)
 	EXPECT_STREQ(gsm0858_encryption_algorithm_name(8), "GSM A5/7");
 	EXPECT_STREQ(gsm0858_encryption_algorithm_name(9), "reserved");
 	EXPECT_STREQ(gsm0858_system_info_type_name(0x00), "SYSTEM INFORMATION 8");
+	EXPECT_STREQ(gsm0858_system_info_type_name(0x47), "EXTENDED MEASUREMENT ORDER");
+	EXPECT_STREQ(gsm0858_system_info_type_name(0x27), "reserved");
 	EXPECT_STREQ(gsm0858_speech_coding_name(0x02), "reserved");
 	EXPECT_STREQ(gsm0858_cmod_rate_type_name(0x1a),
 	             "full rate TCH channel uni-directional downlink Bm, multislot configuration");
