@@ -13,11 +13,14 @@ must be the library's: the same count, and for each the same tag, offset,
 value offset and value length. Any expert
 message of tshark (malformed packet, extraneous data, missing element ...) on
 a generated message fails it, unless the generator lists it as a documented
-fault of the dissector for that element.
+fault of the dissector for that element. For every element the library's
+value layer covers, each field it decodes is set against the field tshark
+shows (peer_fields.py), and a table per element is printed.
 
 With ROW (TAG=KIND, see peer_gen), the generator writes and reads the
 messages with that one row of the element table changed, and the comparison
-must then fail: this shows that a wrong row does not go unnoticed.
+must then fail: this shows that a wrong row does not go unnoticed. ROW
+TAG.KEY^MASK likewise changes one field of one element value.
 
 Exit status: 0 when everything agrees (with ROW: when some message
 differs), 1 otherwise, 77 (skipped) when tshark or text2pcap is not
@@ -30,6 +33,8 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+import peer_fields
 
 # How each protocol's PDML shows a message: the dissector to map the link
 # type to, the protocol node, the field of the message type, the fields
@@ -73,6 +78,7 @@ PROTOCOLS = {
 }
 
 USER_DLT = 147
+FIELD_NAMES = {}  # element tag: the name of its value description
 SKIPPED = 77
 
 
@@ -100,6 +106,8 @@ def read_generated(text):
         elif word == "el":
             tag, ofs, vofs, vlen = rest.split()
             cur["els"].append((int(tag, 16), int(ofs), int(vofs), int(vlen)))
+        elif word in ("fv", "fn", "fe", "fd"):
+            peer_fields.record(cur, word, rest, FIELD_NAMES)
         elif word == "end":
             msgs.append(cur)
             cur = None
@@ -274,12 +282,15 @@ def compare(proto, gen, row=None):
     out = run([gen, proto] + ([row] if row else [])).decode()
     allow, unsized, notes, msgs = read_generated(out)
     faults = []
+    field_stats = peer_fields.Stats()
     n_els = n_probes = n_framed = 0
     with tempfile.TemporaryDirectory(prefix="velk-peer-") as tmp:
         n_pkts = 0
         for m, pkt in zip(msgs, run_tshark(cfg, msgs, tmp)):
             n_pkts += 1
             why = differences(cfg, m, pkt, unsized, allow)
+            if "probe" not in m:
+                why += peer_fields.compare_message(proto, cfg, m, pkt, field_stats)
             pkt.clear()
             if "probe" in m:
                 # The peer takes the element the definition does not list.
@@ -316,6 +327,8 @@ def compare(proto, gen, row=None):
     print("%s: %d messages (%d in their frame too), %d elements compared with tshark; "
           "%d probes; %d messages differ"
           % (proto, len(msgs) - n_probes, n_framed, n_els, n_probes, len(faults)))
+    field_faults = peer_fields.report(proto, msgs, field_stats, FIELD_NAMES)
+    faults += [({"label": "fields", "hex": ""}, [f]) for f in field_faults]
     if row:
         print("%s: with the row %s changed, %s" % (proto, row, "the comparison fails, as it must"
                                                    if faults else "NOTHING DIFFERS"))
@@ -334,7 +347,8 @@ def compare(proto, gen, row=None):
 
 def main():
     if len(sys.argv) not in (3, 4) or sys.argv[1] not in PROTOCOLS:
-        sys.exit("usage: peer_compare.py {%s} PEER_GEN [TAG=KIND]" % ",".join(PROTOCOLS))
+        sys.exit("usage: peer_compare.py {%s} PEER_GEN [TAG=KIND | TAG.KEY^MASK]"
+                 % ",".join(PROTOCOLS))
     missing = [t for t in ("tshark", "text2pcap") if not shutil.which(t)]
     if missing:
         print("skipped: %s not installed (Debian package tshark)" % " and ".join(missing))

@@ -28,11 +28,17 @@
 //   el TAG OFS VOFS VLEN   an element as the library reads it: its offset,
 //                          its value's offset (behind the tag for a T
 //                          element) and the value's length
+//   fv, fn, fe             the fields of the element just listed, as the
+//                          library's value layer decodes them (peer_fields.h)
 //   end
+// Each element with a value coding is also carried with values that span
+// its fields ("TAG:LABEL" messages, see peer::value_variants).
 // With a second argument TAG=KIND (TAG in hex, KIND as tlv_kind_name names
 // it, FIXED/LEN for a fixed length), the messages are written and read with
 // a copy of the table in which that one row is changed, so that a test can
-// show the comparison notices a wrong row.
+// show the comparison notices a wrong row; with TAG.KEY^MASK, the field KEY
+// of element TAG is written with MASK xor-ed into it, so that a test can show
+// the comparison notices a wrong field coding.
 //
 // Exit status 0, or 1 with a message on stderr when the library cannot
 // build or read back a message it should.
@@ -45,6 +51,7 @@
 #include <vector>
 
 #include "core/msgb.h"
+#include "peer_fields.h"
 #include "peer_gen.h"
 
 namespace {
@@ -111,7 +118,7 @@ class generator
 
 	void run()
 	{
-		std::set<uint8_t> stretched;
+		std::set<uint8_t> stretched, varied;
 		for (const tlv_msg_def *md : msgs_) {
 			if (skip_type_.count(md->type))
 				continue;
@@ -145,10 +152,41 @@ class generator
 				}
 			}
 			probe(md);
+			vary(md, varied);
 		}
 	}
 
       private:
+	// For each element of MD with a value coding not varied yet, one
+	// message per value of peer::value_variants ("TAG:LABEL"), the element
+	// beside the mandatory ones.
+	void vary(const tlv_msg_def *md, std::set<uint8_t> &varied) const
+	{
+		for (unsigned i = 0; i < md->ie_count; i++) {
+			const uint8_t tag = md->ies[i].iei;
+			if (varied.count(tag) || left_out(md->type, tag) ||
+			    !peer::value_desc(p_.name, tag))
+				continue;
+			varied.insert(tag);
+			for (const peer::variant &v :
+			     peer::value_variants(p_.name, tag, value(tag))) {
+				if (tlv_encoded_len(def_, tag, v.value.size()) < 0 ||
+				    (kind(tag) == TLV_TYPE_FIXED &&
+				     v.value.size() != def_->entry[tag].fixed_len))
+					continue;
+				std::vector<element> els = build(md, false, (int)i, -1);
+				for (element &e : els)
+					if (e.tag == tag) {
+						e.value = v.value;
+						break;
+					}
+				char label[32];
+				std::snprintf(label, sizeof label, " 0x%02x:", tag);
+				emit(md, md->name + std::string(label) + v.label, els);
+			}
+		}
+	}
+
 	const peer::protocol &p_;
 	const struct tlv_def *def_;
 	std::vector<const struct tlv_msg_def *> msgs_; // every type defined
@@ -401,6 +439,7 @@ class generator
 			size_t ofs = (size_t)run + el.offset;
 			size_t vofs = el.kind == TLV_TYPE_T ? ofs + 1 : ofs + el.hdr_len;
 			std::printf("el 0x%02x %zu %zu %u\n", el.tag, ofs, vofs, el.len);
+			peer::print_fields(p_.name, el.tag, ofs, el.val, el.len);
 			count++;
 		}
 		if (rc < 0)
@@ -449,12 +488,16 @@ int main(int argc, char **argv)
 		// A changed row: to show that the comparison notices one.
 		static struct tlv_def changed;
 		changed = *p->table();
-		if (argc == 3 && !parse_row(argv[2], &changed))
+		// A changed field coding (TAG.KEY^MASK), likewise.
+		const bool field = argc == 3 && std::strchr(argv[2], '^');
+		if (field && !peer::set_changed_field(argv[2]))
 			break;
-		generator(*p, argc == 3 ? &changed : nullptr).run();
+		if (argc == 3 && !field && !parse_row(argv[2], &changed))
+			break;
+		generator(*p, argc == 3 && !field ? &changed : nullptr).run();
 		return 0;
 	}
-	std::fprintf(stderr, "usage: peer_gen PROTOCOL [TAG=KIND | TAG=FIXED/LEN]\n"
+	std::fprintf(stderr, "usage: peer_gen PROTOCOL [TAG=KIND | TAG=FIXED/LEN | TAG.KEY^MASK]\n"
 	                     "PROTOCOL is one of:");
 	for (const peer::protocol *p : protocols)
 		std::fprintf(stderr, " %s", p->name);

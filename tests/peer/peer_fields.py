@@ -1,0 +1,366 @@
+# SPDX-License-Identifier: Apache-2.0
+"""The element values of the peer comparison: the fields the library's value
+layer decodes (the fv/fn/fe records of peer_gen) against the fields tshark
+shows inside the same element's bounds in its PDML.
+
+Each covered element has its rules: a field of the library (its key; [*] for
+every entry of a list, in order) against a tshark field, compared as
+  num     numbers equal (tshark's "show", decimal or 0x hex, True/False)
+  name    the coded value's name equal to the name tshark gives it (the text
+          of its "showname" behind the label, without the value in
+          parentheses), compared by letters and digits, case aside
+  digits  digit strings equal, leading zeros and digit count included (for
+          a tshark field shown as a number, the count comes from its
+          showname: "Vodafone (02)")
+  plus:KEY  numbers equal, the library's with the value of its field KEY
+          added (tshark shows the two as one number)
+  shift:N, mask:M  numbers equal, the library's shifted right by N bits or
+          masked with M (tshark shows one field as two)
+A tshark field may be given as alternatives (a|b), the first shown counts.
+A rule's field of the library and of tshark must occur the same number of
+times in the element. An element tshark shows no field of at all (one it
+steps over where it does not expect it) is counted as not shown; every
+covered element must be compared somewhere. A field of the library without a
+rule is either listed in NOT_SHOWN (tshark does not show it), with the
+reason, or reported as not compared. Where tshark names a coded value
+otherwise, the difference is listed in NAME_DIFFERENCES with its reason, and
+only the number is compared.
+"""
+import re
+from collections import defaultdict
+
+# (element, library key, tshark field, comparisons)
+RULES = {
+    "bssmap": [
+        (0x04, "extended", "gsm_a.bssmap.causeType.extension", "num"),
+        (0x04, "cause", "gsm_a.bssmap.cause", "num name"),
+        (0x04, "cause_class", "gsm_a_bssmap.cause_class", "num name"),
+        (0x04, "national", "gsm_a_bssmap.cause_value", "num"),
+        (0x05, "discriminator", "gsm_a.bssmap.be.cell_id_disc", "num"),
+        (0x05, "mcc", "e212.mcc", "num"),
+        (0x05, "mnc", "e212.mnc", "digits"),
+        (0x05, "lac", "gsm_a.bssmap.cell_lac", "num"),
+        (0x05, "ci", "gsm_a.bssmap.cell_ci", "num"),
+        (0x1a, "discriminator", "gsm_a.bssmap.be.cell_id_disc", "num"),
+    ] + [(0x1a, "cells_%s[*].%s" % (form, key), field, how)
+         for form in ("cgi", "lac_ci", "ci", "lai", "lac")
+         for key, field, how in (("mcc", "e212.mcc", "num"), ("mnc", "e212.mnc", "digits"),
+                                 ("lac", "gsm_a.bssmap.cell_lac", "num"),
+                                 ("ci", "gsm_a.bssmap.cell_ci", "num"))],
+    "rsl": [
+        (0x01, "channel_type", "gsm_abis_rsl.ch_no_Cbits", "plus:subchannel name"),
+        (0x01, "timeslot", "gsm_abis_rsl.ch_no_TN", "num"),
+        (0x02, "channel", "gsm_abis_rsl.ch_type", "num name"),
+        (0x02, "na", "gsm_abis_rsl.na", "num"),
+        (0x02, "priority", "gsm_abis_rsl.prio", "num name"),
+        (0x02, "sapi", "gsm_abis_rsl.sapi", "num"),
+        (0x03, "reactivation", "gsm_abis_rsl.rbit", "num"),
+        (0x03, "activation", "gsm_abis_rsl.a3a2", "shift:1"),
+        (0x03, "activation", "|".join("gsm_abis_rsl.a%s" % a for a in ("1_0", "1_1", "1_2", "2_0",
+                                                                       "2_1")), "mask:1"),
+        (0x04, "power_level", "gsm_abis_rsl.bs_power", "num"),
+        (0x04, "fpc_epc", "gsm_abis_rsl.fpc_epc_mode", "num"),
+        (0x04, "epc_mode", "gsm_abis_rsl.epc_mode", "num"),
+        (0x06, "dtx_dl", "gsm_abis_rsl.cm_dtxd", "num"),
+        (0x06, "dtx_ul", "gsm_abis_rsl.cm_dtxu", "num"),
+        (0x06, "indicator", "gsm_abis_rsl.speech_or_data", "num name"),
+        (0x06, "rate_type", "gsm_abis_rsl.ch_rate_and_type", "num name"),
+        (0x06, "speech_coding", "gsm_abis_rsl.speech_coding_alg", "num"),
+        (0x07, "algorithm", "gsm_abis_rsl.alg_id", "num"),
+        (0x08, "t1p", "gsm_abis_rsl.req_ref_T1prim", "num"),
+        (0x08, "t3", "gsm_abis_rsl.req_ref_T3", "num"),
+        (0x08, "t2", "gsm_abis_rsl.req_ref_T2", "num"),
+        (0x09, "reference", "gsm_abis_rsl.ho_ref", "num"),
+        (0x0a, "ms_power_level", "gsm_abis_rsl.ms_power_lev", "num"),
+        (0x0a, "fpc", "gsm_abis_rsl.ms_fpc", "num"),
+        (0x0a, "timing_advance", "gsm_abis_rsl.act_timing_adv", "num"),
+        (0x0c, "type", "gsm_a.ie.mobileid.type", "num"),
+        (0x0c, "odd", "gsm_a.oddevenind", "num"),
+        (0x0c, "tmsi", "3gpp.tmsi", "num"),
+        (0x0c, "digits", "e212.imsi|gsm_a.imei|gsm_a.imeisv", "digits"),
+        (0x0d, "power_level", "gsm_abis_rsl.ms_power_lev", "num"),
+        (0x0d, "fpc_epc", "gsm_abis_rsl.ms_fpc", "num"),
+        (0x0e, "paging_group", "gsm_abis_rsl.paging_grp", "num"),
+        (0x0f, "paging_buffer_space", "gsm_abis_rsl.paging_load", "num"),
+        (0x11, "access_delay", "gsm_abis_rsl.acc_del", "num"),
+        (0x12, "slot_count", "gsm_abis_rsl.rach_slot_cnt", "num"),
+        (0x12, "busy_count", "gsm_abis_rsl.rach_busy_cnt", "num"),
+        (0x12, "access_count", "gsm_abis_rsl.rach_acc_cnt", "num"),
+        (0x13, "ra", "gsm_abis_rsl.req_ref_ra", "num"),
+        (0x13, "t1p", "gsm_abis_rsl.req_ref_T1prim", "num"),
+        (0x13, "t3", "gsm_abis_rsl.req_ref_T3", "num"),
+        (0x13, "t2", "gsm_abis_rsl.req_ref_T2", "num"),
+        (0x16, "cause", "gsm_abis_rsl.cause", "num name"),
+        (0x17, "t1p", "gsm_abis_rsl.req_ref_T1prim", "num"),
+        (0x17, "t3", "gsm_abis_rsl.req_ref_T3", "num"),
+        (0x17, "t2", "gsm_abis_rsl.req_ref_T2", "num"),
+        (0x18, "timing_advance", "gsm_abis_rsl.timing_adv", "num"),
+        (0x19, "dtx_dl", "gsm_abis_rsl.dtxd", "num"),
+        (0x19, "rxlev_full", "gsm_abis_rsl.rxlev_full_up", "num"),
+        (0x19, "rxlev_sub", "gsm_abis_rsl.rxlev_sub_up", "num"),
+        (0x19, "rxqual_full", "gsm_abis_rsl.rxqual_full_up", "num"),
+        (0x19, "rxqual_sub", "gsm_abis_rsl.rxqual_sub_up", "num"),
+        (0x1a, "cause", "gsm_abis_rsl.cause_value", "num name"),
+        (0x1a, "extended", "gsm_abis_rsl.extension_bit", "num"),
+        (0x1b, "number", "gsm_abis_rsl.meas_res_no", "num"),
+        (0x1e, "type", "gsm_abis_rsl.sys_info_type", "num name"),
+        (0x28, "channel", "gsm_abis_rsl.ch_needed", "num name"),
+    ],
+    "bssgp": [],
+}
+
+# Library fields tshark does not show, and why: (element, key pattern, why),
+# or only where another field has a value: (element, key pattern, why, key,
+# value).
+NOT_SHOWN = {
+    "rsl": [
+        (0x01, "subchannel", "Channel Number: tshark shows the sub-channel as part of the C-bits "
+         "(compared with the channel type)"),
+    ] + [(0x02, k, "Link Identifier with NA set: tshark shows nothing but NA", "na", "1")
+         for k in ("channel", "priority", "sapi")] + [
+        (0x07, "key", "Encryption Information: tshark shows the key as octets of no field of "
+         "its own"),
+        (0x12, "supplementary", "RACH Load: the supplementary information is shown as no field"),
+        (0x19, "supplementary", "Uplink Measurements: the supplementary part is shown as no "
+         "field"),
+        (0x1a, "diagnostics", "Cause: the diagnostics are shown as no field"),
+        (0x1a, "cause", "Cause in its two-octet form: tshark shows its class only", "extended",
+         "1"),
+        (0x1a, "cause_ext", "Cause in its two-octet form: tshark shows its class only"),
+        (0x0c, "digits", "Mobile Identity of no identity: tshark shows no digits", "type", "0"),
+    ],
+}
+
+# Coded values tshark names otherwise: (element, key, value, tshark's name,
+# why); their numbers are compared.
+NAME_DIFFERENCES = {
+    "bssmap": [],
+    "rsl": [
+        (0x01, "channel_type", 18, "Downlink CCCH (PCH + AGCH)", "tshark's wording"),
+        (0x06, "rate_type", 41, "PHalf rate TCH channel Lm Broadcast call channel",
+         "tshark's wording (and a stray P)"),
+        (0x1a, "cause", 3, "Unknown", "tshark does not know talker access failure"),
+        (0x1a, "cause", 40, "remote transcoder issue", "tshark's wording"),
+        (0x1a, "cause", 41, "Unknown", "tshark does not know notification overflow"),
+        (0x1a, "cause", 47, "resource not available, unspecified", "tshark's wording"),
+        (0x1a, "cause", 63, "service or option not implemented, unspecified",
+         "tshark names 0x3f as the unspecified cause of the next class (0x4f)"),
+    ],
+}
+
+
+def name_difference(proto, tag, lk, value, theirs):
+    """Whether the name tshark gives VALUE of field LK is a documented
+    difference."""
+    for t, k, v, name, _ in NAME_DIFFERENCES.get(proto, []):
+        if t == tag and k == lk and v == int(value) and key(name) == key(theirs):
+            return True
+    return False
+
+
+def record(msg, word, rest, names):
+    """Files a fv/fn/fe/fd record of peer_gen into MSG (fd into NAMES)."""
+    ofs, _, rest = rest.partition(" ")
+    if word == "fd":
+        names[int(ofs, 16)] = rest
+        return
+    f = msg.setdefault("fields", {}).setdefault(int(ofs), {"fv": [], "fn": [], "fe": None})
+    if word == "fe":
+        f["fe"] = rest
+    else:
+        path, _, value = rest.partition(" ")
+        f[word].append((path, value))
+
+
+def pattern(path):
+    """The rule key of a library field path: list indexes as [*]."""
+    return re.sub(r"\[\d+\]", "[*]", path)
+
+
+def key(s):
+    return re.sub(r"[^a-z0-9]", "", s.lower())
+
+
+def undefined(name):
+    """Whether NAME says the value is one the standard leaves undefined
+    (the library's "reserved ...", tshark's "Unknown")."""
+    k = key(name)
+    return k.startswith("reserved") or k.startswith("unknown") or k in ("spare", "undefined")
+
+
+def same_value_name(ours, theirs):
+    """Names equal by letters and digits, case aside; any two names of an
+    undefined value are the same."""
+    if undefined(ours) and undefined(theirs):
+        return True
+    return key(ours) == key(re.sub(r"\s*\(sub-chan \d+\)$", "", theirs))
+
+
+def ts_number(f):
+    s = f.get("show", "")
+    if s in ("True", "False"):
+        return int(s == "True")
+    try:
+        return int(s, 16) if s.lower().startswith("0x") else int(s, 10)
+    except ValueError:
+        return None
+
+
+def ts_name(f):
+    """The name tshark gives the value of field F: the showname behind its
+    bit pattern and label, without the value in parentheses."""
+    s = f.get("showname", "")
+    if " = " in s:
+        s = s.split(" = ", 1)[1]
+    if ": " in s:
+        s = s.split(": ", 1)[1]
+    return re.sub(r"\s*\((0x)?[0-9a-fA-F]+\)$", "", s).strip()
+
+
+def ts_digits(f):
+    """The digits of field F: its show when that is a string of digits with
+    its leading zeros, else the number padded to the count in parentheses
+    at the end of its showname."""
+    s = f.get("show", "")
+    m = re.search(r"\((\d+)\)$", f.get("showname", ""))
+    if m and s.isdigit() and int(s) == int(m.group(1)):
+        return m.group(1)
+    return s
+
+
+def element_fields(pkt, cfg, vofs, end):
+    """tshark's fields inside [VOFS, END) of the protocol's node, in order,
+    by name."""
+    out = defaultdict(list)
+    for proto in pkt.findall("proto"):
+        if proto.get("name") != cfg["proto"]:
+            continue
+        for f in proto.iter("field"):
+            name = f.get("name", "")
+            pos = int(f.get("pos", -1))
+            if name and vofs <= pos < max(end, vofs + 1):
+                out[name].append(f)
+    return out
+
+
+class Stats:
+    def __init__(self):
+        self.fields = defaultdict(int)     # element: fields compared
+        self.elements = defaultdict(int)   # element: elements compared
+        self.not_shown = defaultdict(int)  # element: elements tshark shows nothing of
+        self.mismatches = defaultdict(int)
+        self.uncompared = defaultdict(set)  # element: library keys without a rule
+        self.errors = defaultdict(int)     # element: values the library did not decode
+
+
+def compare_message(proto, cfg, msg, pkt, stats):
+    """The field mismatches of MSG against tshark's packet PKT, as texts."""
+    rules = defaultdict(list)
+    for tag, lib, ts, how in RULES.get(proto, []):
+        rules[tag].append((lib, ts, how))
+    hidden = defaultdict(list)  # (tag, key): conditions, [] for always
+    for n in NOT_SHOWN.get(proto, []):
+        hidden[(n[0], n[1])].append(n[3:] if len(n) > 3 else None)
+    why = []
+    for tag, ofs, vofs, vlen in msg["els"]:
+        lib = msg.get("fields", {}).get(ofs)
+        if lib is None:
+            continue
+        if lib["fe"]:
+            stats.errors[tag] += 1
+            continue
+        ts = element_fields(pkt, cfg, vofs, vofs + vlen)
+        if not any(f in ts for _, f, _ in rules[tag]):
+            stats.not_shown[tag] += 1
+            continue
+        stats.elements[tag] += 1
+        values = defaultdict(list)
+        for path, v in lib["fv"]:
+            values[pattern(path)].append(v)
+        names = defaultdict(list)
+        for path, v in lib["fn"]:
+            names[pattern(path)].append(v)
+        def is_hidden(k):
+            for cond in hidden.get((tag, k), []):
+                if cond is None or cond[1] in values.get(cond[0], []):
+                    return True
+            return False
+
+        ruled = {r[0] for r in rules[tag]}
+        for k in values:
+            if k not in ruled and not is_hidden(k):
+                stats.uncompared[tag].add(k)
+        for lk, tf, how in rules[tag]:
+            ours = values.get(lk, [])
+            if not ours or is_hidden(lk):
+                continue
+            shown = [f for f in tf.split("|") if f in ts]
+            tf = shown[0] if shown else tf
+            theirs = ts.get(tf, [])
+            plus = re.search(r"plus:(\S+)", how)
+            if plus:
+                extra = values.get(plus.group(1), [])
+                ours = [str(int(a) + (int(extra[i]) if i < len(extra) else 0))
+                        for i, a in enumerate(ours)]
+                how += " num"
+            shift = re.search(r"shift:(\d+)", how)
+            mask = re.search(r"mask:(\d+)", how)
+            if shift or mask:
+                ours = [str(int(a) >> int(shift.group(1)) if shift else int(a) & int(mask.group(1)))
+                        for a in ours]
+                how += " num"
+            where = "element 0x%02x at %d, %s" % (tag, ofs, lk)
+            if len(theirs) != len(ours):
+                why.append("%s: %d values, tshark shows %s %d times" % (where, len(ours), tf,
+                                                                       len(theirs)))
+                stats.mismatches[tag] += 1
+                continue
+            for i, (a, f) in enumerate(zip(ours, theirs)):
+                stats.fields[tag] += 1
+                if "num" in how and int(a) != ts_number(f):
+                    why.append("%s: %s, tshark %s shows %s" % (where, a, tf, f.get("show")))
+                    stats.mismatches[tag] += 1
+                if "digits" in how and a != ts_digits(f):
+                    why.append("%s: %s, tshark %s shows %s (%s)" % (where, a, tf, f.get("show"),
+                                                                    f.get("showname")))
+                    stats.mismatches[tag] += 1
+                if "name" in how:
+                    n = names.get(lk, [])
+                    if i < len(n) and not same_value_name(n[i], ts_name(f)) and \
+                            not name_difference(proto, tag, lk, a, ts_name(f)):
+                        why.append("%s: %r, tshark names %s %r" % (where, n[i], a, ts_name(f)))
+                        stats.mismatches[tag] += 1
+    return why
+
+
+def covered(msgs):
+    """The elements whose fields the library decoded in some message."""
+    return {tag for m in msgs for tag, ofs, _, _ in m["els"] if ofs in m.get("fields", {})}
+
+
+def report(proto, msgs, stats, names):
+    """Prints the per-element table and the documented differences;
+    returns the texts of faults that are not per message (an element never
+    compared)."""
+    faults = []
+    tags = sorted(covered(msgs))
+    print("%s: fields of %d covered elements compared with tshark: %d fields in %d elements, "
+          "%d mismatches" % (proto, len(tags), sum(stats.fields.values()),
+                             sum(stats.elements.values()), sum(stats.mismatches.values())))
+    print("  %-6s %-36s %9s %7s %9s %10s %8s" % ("iei", "element", "elements", "fields",
+                                                 "mismatch", "not shown", "no value"))
+    for t in tags:
+        print("  0x%02x   %-36s %9d %7d %9d %10d %8d" % (
+            t, names.get(t, "?")[:36], stats.elements[t], stats.fields[t],
+            stats.mismatches[t], stats.not_shown[t], stats.errors[t]))
+        if stats.uncompared[t]:
+            print("         not compared: %s" % ", ".join(sorted(stats.uncompared[t])))
+        if not stats.elements[t] and t in {r[0] for r in RULES.get(proto, [])}:
+            faults.append("element 0x%02x: tshark never shows its fields" % t)
+        elif t not in {r[0] for r in RULES.get(proto, [])}:
+            print("         no rule: its fields are not compared")
+    for n in NOT_SHOWN.get(proto, []):
+        print("  documented: 0x%02x %s: %s" % (n[0], n[1], n[2]))
+    for t, k, v, name, why in NAME_DIFFERENCES.get(proto, []):
+        print("  documented: 0x%02x %s %d, named %r by tshark: %s" % (t, k, v, name, why))
+    return faults
