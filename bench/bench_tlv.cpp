@@ -600,12 +600,12 @@ void register_all()
 	add("shift/mixed_run", bm_shift);
 
 	// How the cost grows with the run. At every length the parses go
-	// through 64 KiB of distinct runs in turn (65536 / length of them), so
-	// that short runs are no easier to predict than long ones and all
-	// lengths read the same memory.
+	// through 64 KiB of distinct runs in turn, cut from the same stream of
+	// elements, so that short runs are no easier to predict than long ones,
+	// all lengths read the same memory and hold the same mix of elements.
 	static std::deque<set> runs;
 	for (size_t len = 16; len <= 65536; len *= 4) {
-		runs.push_back(mixed_runs(len, 65536 / len));
+		runs.push_back(mixed_runs(len, 65536));
 		const set *s = &runs.back();
 		const std::string n = std::to_string(len);
 		add("tlv_parse_run/" + n, [s](benchmark::State &st) { bm_parse(st, s, 1); });
@@ -615,6 +615,32 @@ void register_all()
 		add("peer_mnl_run/" + n, [s](benchmark::State &st) { bm_peer(st, s); });
 #endif
 	}
+}
+
+// The CPU's model name, as /proc/cpuinfo gives it ("unknown" elsewhere), so
+// that kept results say what they were measured on.
+std::string cpu_model()
+{
+	std::FILE *f = std::fopen("/proc/cpuinfo", "r");
+	if (!f)
+		return "unknown";
+	char line[512];
+	std::string out = "unknown";
+	while (std::fgets(line, sizeof(line), f)) {
+		if (std::strncmp(line, "model name", 10) != 0)
+			continue;
+		const char *v = std::strchr(line, ':');
+		if (v) {
+			out = v + 1;
+			while (!out.empty() && (out.front() == ' ' || out.front() == '\t'))
+				out.erase(out.begin());
+			while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+				out.pop_back();
+		}
+		break;
+	}
+	std::fclose(f);
+	return out;
 }
 
 const char *compiler()
@@ -640,6 +666,7 @@ int main(int argc, char **argv)
 	benchmark::AddCustomContext("velk_build_type", VELK_BENCH_BUILD);
 	benchmark::AddCustomContext("velk_avx2", have_avx2() ? "yes" : "no");
 	benchmark::AddCustomContext("velk_avx512", have_avx512() ? "yes" : "no");
+	benchmark::AddCustomContext("velk_cpu", cpu_model());
 #if VELK_BENCH_MNL
 	benchmark::AddCustomContext("velk_peer", "libmnl");
 #else

@@ -3,6 +3,7 @@
 
 #include "bench/inputs.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "codec/tlv.h"
@@ -420,14 +421,19 @@ std::vector<message> varied_messages(unsigned count)
 	return out;
 }
 
-std::vector<message> mixed_runs(size_t len, size_t count)
+std::vector<message> mixed_runs(size_t len, size_t total)
 {
 	const tag_pool pool;
-	rng r{seed ^ len};
-	std::vector<message> out(count);
-	for (message &m : out) {
-		m.bytes.reserve(len);
-		fill(m, pool, r, len);
+	rng r{seed};
+	std::vector<message> out;
+	size_t laid = 0;
+	while (laid < total) {
+		message &m = out.emplace_back();
+		while (m.bytes.size() < len) {
+			while (!lay_random(m, pool, r, SIZE_MAX)) {
+			}
+		}
+		laid += m.bytes.size();
 	}
 	return out;
 }

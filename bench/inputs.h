@@ -63,8 +63,12 @@ struct bssmap_message {
  * seed), with values of the lengths such elements commonly have. */
 std::vector<bssmap_message> bssmap_messages();
 
-/* COUNT runs of exactly LEN bytes each, of random GSM 08.08 elements. */
-std::vector<message> mixed_runs(size_t len, size_t count);
+/* Runs of random GSM 08.08 elements, TOTAL bytes or a little more in all:
+ * one stream of elements (the same for every LEN) cut behind the first
+ * element that brings a run to LEN bytes or more, so that runs of every
+ * length hold the same mix of elements (runs of exactly LEN bytes would
+ * hold ever smaller ones as LEN falls). */
+std::vector<message> mixed_runs(size_t len, size_t total);
 
 /*
  * A run for the shift functions: GROUPS times the five elements

@@ -16,12 +16,14 @@ struct filing {
 	int n;
 };
 
+// The least a callback can do: the type read from the header itself (no
+// call back into libmnl), held to the table, the first of each filed.
 int file_attr(const nlattr *attr, void *data)
 {
 	filing *f = static_cast<filing *>(data);
-	if (mnl_attr_type_valid(attr, 255) < 0)
+	const unsigned type = attr->nla_type & NLA_TYPE_MASK;
+	if (type > 255)
 		return MNL_CB_ERROR;
-	const uint16_t type = mnl_attr_get_type(attr);
 	if (!f->t->tb[type])
 		f->t->tb[type] = attr;
 	f->n++;

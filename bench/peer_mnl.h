@@ -4,7 +4,8 @@
  * the codec, each laid as a netlink attribute (type = tag, payload = value,
  * padded to four bytes). It parses the way libmnl's users do: a table of
  * 256 attribute pointers emptied with memset, then mnl_attr_parse_payload
- * with a callback that files the first attribute of each type. Built only
+ * with the least callback: it reads the type from the attribute header,
+ * holds it to the table and files the first attribute of each type. Built only
  * where libmnl is found (VELK_BENCH_MNL).
  */
 #ifndef VELK_BENCH_PEER_MNL_H

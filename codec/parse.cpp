@@ -76,25 +76,34 @@ struct tables {
 
 // The run read with the cursor's own step (cursor_internal.h): the leading
 // LV elements first, then every element in turn, each filed as it is read.
+// The leading elements are read with a cursor of their own: the step's
+// cursor and element never have their address taken, so the compiler keeps
+// them in registers (bench/README.md: tlv_parse_run).
 template <typename Sink>
-int walk(Sink &sink, const tlv_def *def, const uint8_t *buf, size_t len, uint8_t lead_lv_tag,
+int walk(Sink sink, const tlv_def *def, const uint8_t *buf, size_t len, uint8_t lead_lv_tag,
          uint8_t lead_lv_tag2)
 {
-	tlv_cursor cur;
-	velk::cursor_start(&cur, def, buf, len);
-	tlv_element el;
-	size_t n = 0;
+	size_t n = 0, start = 0;
 	int rc;
-
-	cur.lead[0] = lead_lv_tag;
-	cur.lead[1] = lead_lv_tag ? lead_lv_tag2 : 0;
-	while (cur.lead_pos < 2 && cur.lead[cur.lead_pos]) {
-		if ((rc = velk::cursor_lead(&cur, &el)) < 0)
-			return rc;
-		sink.file(el.tag, el.val, el.len);
-		n++;
+	if (lead_lv_tag) {
+		tlv_cursor lc;
+		tlv_element el;
+		velk::cursor_start(&lc, def, buf, len);
+		lc.lead[0] = lead_lv_tag;
+		lc.lead[1] = lead_lv_tag2;
+		while (lc.lead_pos < 2 && lc.lead[lc.lead_pos]) {
+			if ((rc = velk::cursor_lead(&lc, &el)) < 0)
+				return rc;
+			sink.file(el.tag, el.val, el.len);
+			n++;
+		}
+		start = lc.pos;
 	}
 
+	tlv_cursor cur;
+	tlv_element el;
+	velk::cursor_start(&cur, def, buf, len);
+	cur.pos = start;
 	while ((rc = velk::cursor_step<false, false>(&cur, &el)) == 1) {
 		sink.file(el.tag, el.val, el.len);
 		n++;
