@@ -151,7 +151,9 @@ struct tlv_msg {
 	 * and nothing else: tlv_msg_check then answers TLV_MSG_VALID at once.
 	 * Any other value (0 from the engine's own parse and in a message
 	 * built to be encoded): the check works everything out. Set it to 0
-	 * when changing the slots or repeats of a parsed message. */
+	 * when changing the slots or repeats of a parsed message: with 1 the
+	 * encoder of its definition, too, takes it that no slot lies outside
+	 * the definition, and does not look. */
 	int conforms;
 	size_t err_offset; /* after a failed parse: offset in DATA of the
 	                        element (or header field) that broke */

@@ -80,13 +80,31 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 
 	plan->count = 0;
 	plan->total = 0;
-	uint8_t listed[256] = {};
+	// The tags listed so far, once and twice: a bit a tag, so that no
+	// table of 256 counts is emptied per message (bench/README.md:
+	// msg_encode).
+	uint64_t once[4] = {}, twice[4] = {};
+	const auto note = [&](unsigned i) -> unsigned {
+		const uint8_t tag = mdef->ies[i].iei;
+		const uint64_t bit = uint64_t{1} << (tag & 63);
+		uint64_t &o = once[tag >> 6], &t = twice[tag >> 6];
+		if (!(o & bit)) {
+			o |= bit;
+			return 0;
+		}
+		if (!(t & bit)) {
+			t |= bit;
+			return 1;
+		}
+		unsigned k = 0; // listed three times or more: counted
+		for (unsigned j = 0; j < i; j++)
+			k += mdef->ies[j].iei == tag;
+		return k;
+	};
 	bool used[TLV_MSG_MAX_REPEATS] = {};
 	for (unsigned i = 0; i < mdef->ie_count; i++) {
 		const uint8_t tag = mdef->ies[i].iei;
-		const unsigned k = listed[tag];
-		if (listed[tag] < UINT8_MAX)
-			listed[tag]++;
+		const unsigned k = note(i);
 
 		// Listing 0 takes the slot, listing k the k-th repeat of the tag.
 		uint16_t len = 0;
@@ -120,7 +138,7 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 				? plan_positional(&plan->el[plan->count], *mdef, &i, *m, len, val)
 				: velk::plan_element(&plan->el[plan->count], *def, tag, len, val);
 		if (i != at) // the V_HI planned with its octet is listed too
-			listed[mdef->ies[i].iei]++;
+			note(i);
 		if (n == 0)
 			continue;
 		if (n < 0)
@@ -129,15 +147,21 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 		plan->total += static_cast<size_t>(n);
 	}
 
-	// Whatever the definition does not take would be dropped silently.
-	// Most slots are empty, so eight are tested at a time.
-	for (unsigned base = 0; base < 256; base += 8) {
-		const tlv_p_entry *s = &m->ies.lv[base];
-		if (!velk::any_of_eight(s))
-			continue;
-		for (unsigned k = 0; k < 8; k++) {
-			if (s[k].val && !listed[base + k])
-				return VELK_TLVP_ERR_UNENCODABLE;
+	// Whatever the definition does not take would be dropped silently. A
+	// message that its parse found conforming to this very definition
+	// holds nothing else (struct tlv_msg, CONFORMS), so its 256 slots need
+	// no scan; in any other, most slots are empty and eight are tested at a
+	// time.
+	if (!(m->conforms == 1 && m->def == mdef)) {
+		for (unsigned base = 0; base < 256; base += 8) {
+			const tlv_p_entry *s = &m->ies.lv[base];
+			if (!velk::any_of_eight(s))
+				continue;
+			for (unsigned k = 0; k < 8; k++) {
+				if (s[k].val &&
+				    !velk::bit_set(once, static_cast<uint8_t>(base + k)))
+					return VELK_TLVP_ERR_UNENCODABLE;
+			}
 		}
 	}
 	for (unsigned r = 0; r < m->repeat_count; r++) {

@@ -583,6 +583,17 @@ TEST(Gsm0808Msg, EncodeRefusals)
 	extra.ies.lv[GSM0808_IE_IMSI] = {3, imsi};
 	rows.push_back(
 		{"element the type does not carry", extra, 64, false, VELK_TLVP_ERR_UNENCODABLE});
+	// A parsed message that conforms lets the encoder skip the scan for
+	// such slots; once changed, and CONFORMS reset as its contract asks,
+	// the slot is found again.
+	static const uint8_t parsed_clear[] = {0x20, 0x04, 0x01, 0x09};
+	tlv_msg changed;
+	EXPECT_EQ(gsm0808_msg_parse(&changed, parsed_clear, sizeof(parsed_clear)), 1);
+	EXPECT_EQ(changed.conforms, 1);
+	changed.ies.lv[GSM0808_IE_IMSI] = {3, imsi};
+	changed.conforms = 0;
+	rows.push_back({"element added to a parsed message", changed, 64, false,
+	                VELK_TLVP_ERR_UNENCODABLE});
 	tlv_msg twice = clear;
 	twice.repeat[0] = {GSM0808_IE_CAUSE, 1, cause, 0};
 	twice.repeat_count = 1;
