@@ -690,7 +690,7 @@ VELK_EXPORT int gsm0808_call_id_enc(uint8_t *buf, size_t room, const struct gsm0
 #define GSM0808_GCR_PART_MAX 16
 
 /* Global Call Reference: three parts, each a length octet and its octets.
- *   network_id   BYTES  1 to GSM0808_GCR_PART_MAX octets
+ *   network_id   BYTES  0 to GSM0808_GCR_PART_MAX octets
  *   node_id      BYTES  likewise
  *   call_ref_id  BYTES  likewise */
 struct gsm0808_global_call_reference {
@@ -703,12 +703,12 @@ struct gsm0808_global_call_reference {
 };
 
 /* gsm0808_global_call_reference_dec - Errors: TOO_SHORT (a part's length
- * or octets missing, a part empty), TOO_LONG (octets after the third
- * part), LIST_BOUND (a part longer than the bound). */
+ * or octets missing), TOO_LONG (octets after the third part), LIST_BOUND
+ * (a part longer than the bound). */
 VELK_EXPORT int gsm0808_global_call_reference_dec(struct gsm0808_global_call_reference *out,
                                                   const uint8_t *val, size_t len);
-/* gsm0808_global_call_reference_enc - Errors: INVALID (a part empty or
- * over the bound), NO_ROOM. */
+/* gsm0808_global_call_reference_enc - Errors: INVALID (a part over the
+ * bound), NO_ROOM. */
 VELK_EXPORT int gsm0808_global_call_reference_enc(uint8_t *buf, size_t room,
                                                   const struct gsm0808_global_call_reference *in);
 
@@ -749,6 +749,101 @@ VELK_EXPORT int gsm0808_lcls_bss_status_dec(struct gsm0808_lcls_bss_status *out,
                                             size_t len);
 VELK_EXPORT int gsm0808_lcls_bss_status_enc(uint8_t *buf, size_t room,
                                             const struct gsm0808_lcls_bss_status *in);
+
+/* ------------------------------------------------------------------------ */
+/* Further one-octet elements and identities                                */
+/* ------------------------------------------------------------------------ */
+
+/* Cipher Response Mode (one octet, bits 8-2 spare).
+ *   imeisv_required  BOOL  the MS must include its IMEISV */
+struct gsm0808_cipher_response_mode {
+	uint8_t imeisv_required;
+};
+
+/* gsm0808_channel_needed_name - "Any channel", "SDCCH", "TCH/F (Full
+ * rate)", "TCH/H or TCH/F (Dual rate)". */
+VELK_EXPORT const char *gsm0808_channel_needed_name(unsigned v);
+
+/* Channel Needed (one octet, bits 8-3 spare).
+ *   channel_needed  ENUM  gsm0808_channel_needed_name */
+struct gsm0808_channel_needed {
+	uint8_t channel_needed;
+};
+
+/* gsm0808_emlpp_priority_name - "No priority applied", "Call priority
+ * level 4" ... "Call priority level 0", "Call priority level B", "Call
+ * priority level A". */
+VELK_EXPORT const char *gsm0808_emlpp_priority_name(unsigned v);
+
+/* eMLPP Priority (one octet, bits 8-4 spare).
+ *   call_priority  ENUM  gsm0808_emlpp_priority_name */
+struct gsm0808_emlpp_priority {
+	uint8_t call_priority;
+};
+
+/* Classmark Information Type 1: the Mobile Station Classmark 1 (one octet,
+ * bit 8 spare); the fields as the first octet of struct
+ * gsm0808_classmark_2.
+ *   revision_level, es_ind, a5_1_unavailable, rf_power_capability */
+struct gsm0808_classmark_1 {
+	uint8_t revision_level;
+	uint8_t es_ind;
+	uint8_t a5_1_unavailable;
+	uint8_t rf_power_capability;
+};
+
+/* gsm0808_rr_cause_name - the RR cause value V ("Normal event",
+ * "Preemptive release" ...), "unknown" for the codes not defined. */
+VELK_EXPORT const char *gsm0808_rr_cause_name(unsigned v);
+
+/* RR Cause (one octet).
+ *   rr_cause  ENUM  gsm0808_rr_cause_name */
+struct gsm0808_rr_cause {
+	uint8_t rr_cause;
+};
+
+/* The coders of the one-octet elements above - Errors: TOO_SHORT, TOO_LONG,
+ * RESERVED (a spare bit set); encode: INVALID (a field wider than its
+ * bits), NO_ROOM. */
+VELK_EXPORT int gsm0808_cipher_response_mode_dec(struct gsm0808_cipher_response_mode *out,
+                                                 const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0808_cipher_response_mode_enc(uint8_t *buf, size_t room,
+                                                 const struct gsm0808_cipher_response_mode *in);
+VELK_EXPORT int gsm0808_channel_needed_dec(struct gsm0808_channel_needed *out, const uint8_t *val,
+                                           size_t len);
+VELK_EXPORT int gsm0808_channel_needed_enc(uint8_t *buf, size_t room,
+                                           const struct gsm0808_channel_needed *in);
+VELK_EXPORT int gsm0808_emlpp_priority_dec(struct gsm0808_emlpp_priority *out, const uint8_t *val,
+                                           size_t len);
+VELK_EXPORT int gsm0808_emlpp_priority_enc(uint8_t *buf, size_t room,
+                                           const struct gsm0808_emlpp_priority *in);
+VELK_EXPORT int gsm0808_classmark_1_dec(struct gsm0808_classmark_1 *out, const uint8_t *val,
+                                        size_t len);
+VELK_EXPORT int gsm0808_classmark_1_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0808_classmark_1 *in);
+VELK_EXPORT int gsm0808_rr_cause_dec(struct gsm0808_rr_cause *out, const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0808_rr_cause_enc(uint8_t *buf, size_t room, const struct gsm0808_rr_cause *in);
+
+/* IMEI: a Mobile Identity of type IMEI.
+ *   imei  DIGITS  15 digits */
+struct gsm0808_imei {
+	char imei[16];
+};
+
+/* gsm0808_imei_dec - as gsm_mobile_identity_dec; RESERVED for another type
+ * of identity. */
+VELK_EXPORT int gsm0808_imei_dec(struct gsm0808_imei *out, const uint8_t *val, size_t len);
+/* gsm0808_imei_enc - Errors: INVALID (not 15 digits), NO_ROOM. */
+VELK_EXPORT int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808_imei *in);
+
+/*
+ * Elements coded as a shared identity: their value descriptions are those
+ * of gsm/ident.h (keys as there) -
+ *   Mobile Identity                          gsm_mobile_identity_desc
+ *   Selected PLMN ID, Last used E-UTRAN PLMN ID, Selected Operator,
+ *   PS Registered Operator, CS Registered Operator   gsm_plmn_desc
+ *   Old Location Area Identification         gsm_lai_desc
+ */
 
 /* ------------------------------------------------------------------------ */
 /* Roles                                                                    */

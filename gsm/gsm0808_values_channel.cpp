@@ -419,7 +419,7 @@ int gsm0808_global_call_reference_dec(struct gsm0808_global_call_reference *out,
 		if (at >= len)
 			return VELK_VALUE_ERR_TOO_SHORT;
 		const size_t n = val[at++];
-		if (n == 0 || n > len - at)
+		if (n > len - at)
 			return VELK_VALUE_ERR_TOO_SHORT;
 		if (n > GSM0808_GCR_PART_MAX)
 			return VELK_VALUE_ERR_LIST_BOUND;
@@ -446,7 +446,7 @@ int gsm0808_global_call_reference_enc(uint8_t *buf, size_t room,
 	             {in->call_ref_id_len, in->call_ref_id}};
 	size_t n = 0;
 	for (const auto &p : parts) {
-		if (p.len == 0 || p.len > GSM0808_GCR_PART_MAX)
+		if (p.len > GSM0808_GCR_PART_MAX)
 			return VELK_VALUE_ERR_INVALID;
 		n += 1 + size_t{p.len};
 	}

@@ -340,6 +340,42 @@ constexpr velk_field l3_header_fields[] = {
 };
 constexpr velk_value_desc l3_header_desc = VF_DESC(gsm0808_l3_header_information, l3_header_fields);
 
+constexpr velk_field cipher_response_mode_fields[] = {
+	VF_BOOL(gsm0808_cipher_response_mode, imeisv_required, "imeisv_required"),
+};
+constexpr velk_value_desc cipher_response_mode_desc =
+	VF_DESC(gsm0808_cipher_response_mode, cipher_response_mode_fields);
+
+constexpr velk_field channel_needed_fields[] = {
+	VF_ENUM(gsm0808_channel_needed, channel_needed, "channel_needed",
+                gsm0808_channel_needed_name),
+};
+constexpr velk_value_desc channel_needed_desc =
+	VF_DESC(gsm0808_channel_needed, channel_needed_fields);
+
+constexpr velk_field emlpp_priority_fields[] = {
+	VF_ENUM(gsm0808_emlpp_priority, call_priority, "call_priority",
+                gsm0808_emlpp_priority_name),
+};
+constexpr velk_value_desc emlpp_priority_desc =
+	VF_DESC(gsm0808_emlpp_priority, emlpp_priority_fields);
+
+constexpr velk_field classmark_1_fields[] = {
+	VF_ENUM(gsm0808_classmark_1, revision_level, "revision_level", gsm0808_revision_level_name),
+	VF_BOOL(gsm0808_classmark_1, es_ind, "es_ind"),
+	VF_BOOL(gsm0808_classmark_1, a5_1_unavailable, "a5_1_unavailable"),
+	VF_UINT(gsm0808_classmark_1, rf_power_capability, "rf_power_capability"),
+};
+constexpr velk_value_desc classmark_1_desc = VF_DESC(gsm0808_classmark_1, classmark_1_fields);
+
+constexpr velk_field rr_cause_fields[] = {
+	VF_ENUM(gsm0808_rr_cause, rr_cause, "rr_cause", gsm0808_rr_cause_name),
+};
+constexpr velk_value_desc rr_cause_desc = VF_DESC(gsm0808_rr_cause, rr_cause_fields);
+
+constexpr velk_field imei_fields[] = {VF_DIGITS(gsm0808_imei, imei, "imei")};
+constexpr velk_value_desc imei_desc = VF_DESC(gsm0808_imei, imei_fields);
+
 // ---------------------------------------------------------------------------
 // AoIP
 // ---------------------------------------------------------------------------
@@ -458,6 +494,19 @@ constexpr covered covered_ies[] = {
 	{GSM0808_IE_LCLS_CONFIGURATION, &lcls_config_desc},
 	{GSM0808_IE_LCLS_CONNECTION_STATUS_CONTROL, &lcls_csc_desc},
 	{GSM0808_IE_LCLS_BSS_STATUS, &lcls_bss_status_desc},
+	{GSM0808_IE_CIPHER_RESPONSE_MODE, &cipher_response_mode_desc},
+	{GSM0808_IE_CHANNEL_NEEDED, &channel_needed_desc},
+	{GSM0808_IE_EMLPP_PRIORITY, &emlpp_priority_desc},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_1, &classmark_1_desc},
+	{GSM0808_IE_RR_CAUSE, &rr_cause_desc},
+	{GSM0808_IE_IMEI, &imei_desc},
+	{GSM0808_IE_MOBILE_IDENTITY, &gsm_mobile_identity_desc},
+	{GSM0808_IE_SELECTED_PLMN_ID, &gsm_plmn_desc},
+	{GSM0808_IE_LAST_USED_E_UTRAN_PLMN_ID, &gsm_plmn_desc},
+	{GSM0808_IE_SELECTED_OPERATOR, &gsm_plmn_desc},
+	{GSM0808_IE_PS_REGISTERED_OPERATOR, &gsm_plmn_desc},
+	{GSM0808_IE_CS_REGISTERED_OPERATOR, &gsm_plmn_desc},
+	{GSM0808_IE_OLD_LOCATION_AREA_IDENTIFICATION, &gsm_lai_desc},
 };
 
 constexpr auto by_iei = [] {

@@ -286,6 +286,44 @@ constexpr std::array<const char *, 5> lcls_bss_status_names = {
 	"Call is locally switched with requested LCLS configuration",
 };
 
+constexpr std::array<const char *, 4> channel_needed_names = {
+	"Any channel",
+	"SDCCH",
+	"TCH/F (Full rate)",
+	"TCH/H or TCH/F (Dual rate)",
+};
+
+constexpr std::array<const char *, 8> emlpp_priority_names = {
+	"No priority applied",   "Call priority level 4", "Call priority level 3",
+	"Call priority level 2", "Call priority level 1", "Call priority level 0",
+	"Call priority level B", "Call priority level A",
+};
+
+constexpr std::array<const char *, 0x70> rr_cause_names = [] {
+	std::array<const char *, 0x70> t{};
+	t[0x00] = "Normal event";
+	t[0x01] = "Abnormal release, unspecified";
+	t[0x02] = "Abnormal release, channel unacceptable";
+	t[0x03] = "Abnormal release, timer expired";
+	t[0x04] = "Abnormal release, no activity on the radio path";
+	t[0x05] = "Preemptive release";
+	t[0x06] = "UTRAN configuration unknown";
+	t[0x08] = "Handover impossible, timing advance out of range";
+	t[0x09] = "Channel mode unacceptable";
+	t[0x0a] = "Frequency not implemented";
+	t[0x0b] = "Originator or talker leaving group call area";
+	t[0x0c] = "Lower layer failure";
+	t[0x41] = "Call already cleared";
+	t[0x5f] = "Semantically incorrect message";
+	t[0x60] = "Invalid mandatory information";
+	t[0x61] = "Message type non-existent or not implemented";
+	t[0x62] = "Message type not compatible with protocol state";
+	t[0x64] = "Conditional IE error";
+	t[0x65] = "No cell allocation available";
+	t[0x6f] = "Protocol error unspecified";
+	return t;
+}();
+
 template <size_t N>
 const char *name_or(const std::array<const char *, N> &t, unsigned v, const char *undefined)
 {
@@ -368,6 +406,21 @@ const char *gsm0808_lcls_csc_name(unsigned v)
 const char *gsm0808_lcls_bss_status_name(unsigned v)
 {
 	return name_or(lcls_bss_status_names, v, "reserved");
+}
+
+const char *gsm0808_channel_needed_name(unsigned v)
+{
+	return name_or(channel_needed_names, v, "unknown");
+}
+
+const char *gsm0808_emlpp_priority_name(unsigned v)
+{
+	return name_or(emlpp_priority_names, v, "unknown");
+}
+
+const char *gsm0808_rr_cause_name(unsigned v)
+{
+	return name_or(rr_cause_names, v, "unknown");
 }
 
 const char *gsm0808_cause_name(unsigned v)

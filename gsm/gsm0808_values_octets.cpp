@@ -143,6 +143,27 @@ PACKED(S, 3, 0x808040, BITS(S, revision_level, 0, 5, 2), BITS(S, es_ind, 0, 4, 1
        BITS(S, a5_3, 2, 1, 1), BITS(S, a5_2, 2, 0, 1))
 #undef S
 
+#define S gsm0808_cipher_response_mode
+PACKED(S, 1, 0xfe, BITS(S, imeisv_required, 0, 0, 1))
+#undef S
+
+#define S gsm0808_channel_needed
+PACKED(S, 1, 0xfc, BITS(S, channel_needed, 0, 0, 2))
+#undef S
+
+#define S gsm0808_emlpp_priority
+PACKED(S, 1, 0xf8, BITS(S, call_priority, 0, 0, 3))
+#undef S
+
+#define S gsm0808_classmark_1
+PACKED(S, 1, 0x80, BITS(S, revision_level, 0, 5, 2), BITS(S, es_ind, 0, 4, 1),
+       BITS(S, a5_1_unavailable, 0, 3, 1), BITS(S, rf_power_capability, 0, 0, 3))
+#undef S
+
+#define S gsm0808_rr_cause
+PACKED(S, 1, 0x00, BITS(S, rr_cause, 0, 0, 8))
+#undef S
+
 // ---------------------------------------------------------------------------
 // Circuit Identity Code
 // ---------------------------------------------------------------------------
@@ -195,6 +216,30 @@ int gsm0808_imsi_enc(uint8_t *buf, size_t room, const struct gsm0808_imsi *in)
 	struct gsm_mobile_identity mi = {};
 	mi.type = GSM_MI_TYPE_IMSI;
 	std::memcpy(mi.digits, in->imsi, sizeof(in->imsi));
+	return gsm_mobile_identity_enc(buf, room, &mi);
+}
+
+int gsm0808_imei_dec(struct gsm0808_imei *out, const uint8_t *val, size_t len)
+{
+	if (!out)
+		return VELK_VALUE_ERR_INVALID;
+	struct gsm_mobile_identity mi;
+	if (const int rc = gsm_mobile_identity_dec(&mi, val, len))
+		return rc;
+	if (mi.type != GSM_MI_TYPE_IMEI)
+		return VELK_VALUE_ERR_RESERVED;
+	static_assert(sizeof(out->imei) == 16, "an IMEI has 15 digits");
+	std::memcpy(out->imei, mi.digits, sizeof(out->imei));
+	return 0;
+}
+
+int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808_imei *in)
+{
+	if (!in || !std::memchr(in->imei, '\0', sizeof(in->imei)))
+		return VELK_VALUE_ERR_INVALID;
+	struct gsm_mobile_identity mi = {};
+	mi.type = GSM_MI_TYPE_IMEI;
+	std::memcpy(mi.digits, in->imei, sizeof(in->imei));
 	return gsm_mobile_identity_enc(buf, room, &mi);
 }
 

@@ -59,10 +59,23 @@ const std::map<uint8_t, std::vector<const char *>> samples = {
          {"0a 00 00 01 10 00", "20 01 0d b8 00 00 00 00 00 00 00 00 00 00 00 01 0f a0"}},
 	{GSM0808_IE_CALL_IDENTIFIER, {"01 02 03 04", "ff ff ff ff"}},
 	{GSM0808_IE_GLOBAL_CALL_REFERENCE,
-         {"03 01 02 03 02 04 05 05 01 02 03 04 05", "01 00 01 00 01 00"}},
+         {"03 01 02 03 02 04 05 05 01 02 03 04 05", "01 00 01 00 01 00", "00 00 00"}},
 	{GSM0808_IE_LCLS_CONFIGURATION, {"00", "05", "0f"}},
 	{GSM0808_IE_LCLS_CONNECTION_STATUS_CONTROL, {"00", "04"}},
 	{GSM0808_IE_LCLS_BSS_STATUS, {"00", "03", "04"}},
+	{GSM0808_IE_CIPHER_RESPONSE_MODE, {"00", "01"}},
+	{GSM0808_IE_CHANNEL_NEEDED, {"00", "02", "03"}},
+	{GSM0808_IE_EMLPP_PRIORITY, {"00", "05", "07"}},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_1, {"33", "57"}},
+	{GSM0808_IE_RR_CAUSE, {"00", "05", "6f", "ff"}},
+	{GSM0808_IE_IMEI, {"3a 53 76 98 10 32 54 16"}},
+	{GSM0808_IE_MOBILE_IDENTITY, {"29 26 10 32 54 76 98 10", "f4 de ad be ef", "f0"}},
+	{GSM0808_IE_SELECTED_PLMN_ID, {"62 f2 10"}},
+	{GSM0808_IE_LAST_USED_E_UTRAN_PLMN_ID, {"13 00 62"}},
+	{GSM0808_IE_SELECTED_OPERATOR, {"62 f2 10"}},
+	{GSM0808_IE_PS_REGISTERED_OPERATOR, {"13 00 62"}},
+	{GSM0808_IE_CS_REGISTERED_OPERATOR, {"62 f2 10"}},
+	{GSM0808_IE_OLD_LOCATION_AREA_IDENTIFICATION, {"62 f2 10 00 01"}},
 };
 
 // Broken values: identifier, value, the error.
@@ -163,7 +176,6 @@ const broken broken_values[] = {
 	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "", VELK_VALUE_ERR_TOO_SHORT},
 	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "03 01 02", VELK_VALUE_ERR_TOO_SHORT},
 	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "01 00 01 00", VELK_VALUE_ERR_TOO_SHORT},
-	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "00 01 00 01 00", VELK_VALUE_ERR_TOO_SHORT},
 	{GSM0808_IE_GLOBAL_CALL_REFERENCE, "01 00 01 00 01 00 00", VELK_VALUE_ERR_TOO_LONG},
 	{GSM0808_IE_GLOBAL_CALL_REFERENCE,
          "11 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 01 00 01 00",
@@ -171,6 +183,15 @@ const broken broken_values[] = {
 	{GSM0808_IE_LCLS_CONFIGURATION, "10", VELK_VALUE_ERR_RESERVED},
 	{GSM0808_IE_LCLS_CONNECTION_STATUS_CONTROL, "f0", VELK_VALUE_ERR_RESERVED},
 	{GSM0808_IE_LCLS_BSS_STATUS, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CIPHER_RESPONSE_MODE, "02", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_CHANNEL_NEEDED, "04", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_EMLPP_PRIORITY, "08", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_CLASSMARK_INFORMATION_TYPE_1, "b3", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_RR_CAUSE, "00 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_IMEI, "f4 de ad be ef", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_IMEI, "32 53 76 98 10 32 54 f6", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_SELECTED_PLMN_ID, "62 f2", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_OLD_LOCATION_AREA_IDENTIFICATION, "62 f2 10 00 01 00", VELK_VALUE_ERR_TOO_LONG},
 };
 
 TEST(Gsm0808Values, SamplesRoundTrip)
@@ -264,6 +285,40 @@ TEST(Gsm0808Values, EveryDescriptionWalks)
 		for (const char *v : s->second)
 			valtest::round_trip(d, hex(v));
 	}
+}
+
+// Every value a decoder accepts encodes back to itself: the samples cut at
+// every length and with every bit flipped, each from an exactly sized copy
+// (a read past the end shows under AddressSanitizer).
+TEST(Gsm0808Values, CutAndFlippedSamplesKeepTheRoundTrip)
+{
+	size_t accepted = 0, rejected = 0;
+	auto probe = [&](const velk_value_desc *d, const std::vector<uint8_t> &v) {
+		valtest::blob s(d->size);
+		if (valtest::decode(d, s.get(), v) != 0) {
+			rejected++;
+			return;
+		}
+		accepted++;
+		valtest::round_trip(d, v);
+	};
+	for (const auto &[iei, values] : samples) {
+		const velk_value_desc *d = gsm0808_value_desc(iei);
+		for (const char *h : values) {
+			SCOPED_TRACE(std::string(gsm0808_ie_name(iei)) + ": " + h);
+			const auto v = hex(h);
+			for (size_t n = 0; n < v.size(); n++)
+				probe(d, std::vector<uint8_t>(v.begin(), v.begin() + n));
+			for (size_t bit = 0; bit < 8 * v.size(); bit++) {
+				auto w = v;
+				w[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+				probe(d, w);
+			}
+		}
+	}
+	// Both outcomes occur, or the probe proves nothing.
+	EXPECT_GT(accepted, 100u);
+	EXPECT_GT(rejected, 100u);
 }
 
 TEST(Gsm0808Values, Cause)
@@ -504,6 +559,7 @@ TEST(Gsm0808Values, EncodersRefuseBadStructs)
 	a.addr_len = 6;
 	EXPECT_EQ(gsm0808_aoip_transport_address_enc(buf, sizeof(buf), &a), VELK_VALUE_ERR_INVALID);
 	gsm0808_global_call_reference g = {};
+	g.node_id_len = GSM0808_GCR_PART_MAX + 1;
 	EXPECT_EQ(gsm0808_global_call_reference_enc(buf, sizeof(buf), &g), VELK_VALUE_ERR_INVALID);
 	gsm0808_kc128 k = {};
 	EXPECT_EQ(gsm0808_kc128_enc(buf, sizeof(buf), &k), VELK_VALUE_ERR_INVALID);
