@@ -26,7 +26,7 @@ using gsm_test::cat;
 using gsm_test::encode_into;
 
 // A LOCATION UPDATING REQUEST: normal updating with CKSN 7, LAI 262-02
-// LAC 0x0001, classmark 1, IMSI 262020000000001, MS Classmark 3.
+// LAC 0x0001, classmark 1, IMSI 262020000000001, classmark 2 for UMTS.
 const bytes lur = {0x05, 0x08, 0x70, 0x62, 0xf2, 0x20, 0x00, 0x01, 0x33, 0x08, 0x29,
                    0x26, 0x20, 0x00, 0x00, 0x00, 0x00, 0x10, 0x33, 0x02, 0x12, 0x34};
 
@@ -105,7 +105,7 @@ TEST(Gsm0408, LocationUpdatingRequestElementsInPlace)
 		{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, 3, 5},
 		{GSM0408_EI_MOBILE_STATION_CLASSMARK_1, 8, 1},
 		{GSM0408_EI_MOBILE_IDENTITY, 10, 8},
-		{GSM0408_EI_MOBILE_STATION_CLASSMARK_3, 20, 2},
+		{GSM0408_EI_MOBILE_STATION_CLASSMARK_2, 20, 2}, // for UMTS
 	};
 	for (const auto &w : want) {
 		const tlv_p_entry *e = gsm0408_find(&m, w.ident);

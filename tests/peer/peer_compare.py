@@ -75,6 +75,42 @@ PROTOCOLS = {
         "tag": lambda name: name.endswith(".elem_id"),
         "len": ("gsm_a.len",),
     },
+    "dtap": {
+        "dissector": "gsm_a_dtap",
+        "proto": "gsm_a.dtap",
+        # gsm_a.dtap.msg_mm_type, msg_cc_type, msg_rr_type, msg_sms_type
+        "type": lambda name: name.startswith("gsm_a.dtap.msg_") and name.endswith("_type"),
+        "tag": lambda name: name.endswith(".elem_id"),
+        "len": ("gsm_a.len",),
+        # elements without a tag at fixed places: the generator writes
+        # them with the tag -1
+        "positional": True,
+        # behind the BSSAP header (DTAP discriminator, DLCI, length), and
+        # the messages a mobile station opens a connection with inside a
+        # COMPLETE LAYER 3 INFORMATION (Cell Identifier: LAC 1, then Layer
+        # 3 Information)
+        "frames": [
+            {
+                "label": "BSSAP",
+                "dissector": "bssap",
+                "disc": "bssap.pdu_type",
+                "max": 255,
+                "prefix": lambda body: bytes([0x01, 0x00, len(body)]),
+            },
+            {
+                "label": "COMPLETE LAYER 3 INFORMATION",
+                "dissector": "gsm_a_bssmap",
+                "max": 255,
+                "prefix": lambda body: bytes([0x57, 0x05, 0x03, 0x05, 0x00, 0x01, 0x17,
+                                              len(body)]),
+                # MM LOCATION UPDATING REQUEST, CM SERVICE REQUEST, IMSI
+                # DETACH INDICATION, CM RE-ESTABLISHMENT REQUEST; RR PAGING
+                # RESPONSE
+                "only": lambda body: (body[0] & 0x0f, body[1] & 0x3f) in (
+                    (5, 0x08), (5, 0x24), (5, 0x01), (5, 0x28), (6, 0x27)),
+            },
+        ],
+    },
 }
 
 USER_DLT = 147
@@ -175,6 +211,9 @@ def peer_elements(cfg, pkt, unsized):
                 experts_in(proto, None)
             continue
         end = int(proto.get("pos")) + int(proto.get("size"))
+        if cfg.get("positional"):
+            dtap_elements(cfg, proto, els, experts_in)
+            continue
         for f in proto.findall("field"):
             if cfg["tag"](f.get("name", "")):
                 # an element of its tag alone is shown as the tag field
@@ -210,6 +249,37 @@ def peer_elements(cfg, pkt, unsized):
     return els, experts
 
 
+def dtap_elements(cfg, proto, els, experts_in):
+    """The elements of a DTAP message as tshark shows them: every field
+    without a name of its own at the top of the message (the header fields
+    have names), those without a tag positional (tag -1), their value behind
+    the length field where there is one."""
+    for f in proto.findall("field"):
+        if cfg["tag"](f.get("name", "")):
+            # an element of its tag alone is shown as the tag field
+            pos = int(f.get("pos"))
+            els.append((int(f.get("show"), 16), pos, pos + 1, 0, int(f.get("size"))))
+            experts_in(f, els[-1][0])
+            continue
+        if f.get("name") or f.get("show", "").startswith("Extraneous Data"):
+            experts_in(f, None)
+            continue
+        kids = f.findall("field")
+        pos, size = int(f.get("pos")), int(f.get("size"))
+        tag = [k for k in kids if cfg["tag"](k.get("name", ""))]
+        ln = [k for k in kids if k.get("name") in cfg["len"]]
+        t = int(tag[0].get("show"), 16) if tag else -1
+        if ln:
+            vofs = int(ln[0].get("pos")) + int(ln[0].get("size"))
+            vlen = int(ln[0].get("show"))
+        elif tag:
+            vofs, vlen = pos + 1, size - 1
+        else:
+            vofs, vlen = pos, size
+        els.append((t, pos, vofs, vlen, size))
+        experts_in(f, t)
+
+
 def same_name(a, b):
     """Message names compared by their letters and digits, case aside."""
     def key(s):
@@ -220,8 +290,9 @@ def same_name(a, b):
 def peer_type_name(cfg, pkt):
     """The name tshark gives the message's type ("CHANnel ACTIVation" from
     "Message type: CHANnel ACTIVation (0x21)"), or None."""
+    match = cfg["type"] if callable(cfg["type"]) else (lambda name: name == cfg["type"])
     for f in pkt.iter("field"):
-        if f.get("name") == cfg["type"]:
+        if match(f.get("name", "")):
             text = f.get("showname", "")
             text = text.split(": ", 1)[1] if ": " in text else text
             text = re.sub(r"^Message Type ", "", text)
@@ -267,13 +338,13 @@ def differences(cfg, m, pkt, unsized, allow, shift=0):
     return why
 
 
-def framed(cfg, msgs):
-    """The messages that fit the outer frame of CFG, framed."""
+def framed(frame, msgs):
+    """The messages that fit the outer FRAME, framed."""
     out = []
     for m in msgs:
         body = bytes.fromhex(m["hex"])
-        if len(body) <= cfg["frame"]["max"]:
-            out.append(dict(m, hex=(cfg["frame"]["prefix"](body) + body).hex()))
+        if len(body) <= frame["max"] and frame.get("only", lambda b: True)(body):
+            out.append(dict(m, hex=(frame["prefix"](body) + body).hex()))
     return out
 
 
@@ -305,24 +376,28 @@ def compare(proto, gen, row=None):
         if n_pkts != len(msgs):
             print("%s: tshark decoded %d packets of %d messages" % (proto, n_pkts, len(msgs)))
             return 1
-        # The same messages in their outer frame (the discriminator and
-        # length before them), where it holds them.
-        if "frame" in cfg and not row:
-            outer = dict(cfg, dissector=cfg["frame"]["dissector"], disc=cfg["frame"]["disc"])
-            shift = len(cfg["frame"]["prefix"](b""))
-            fmsgs = [m for m in framed(cfg, msgs) if "probe" not in m]
+        # The same messages in their outer frames (the discriminator and
+        # length before them, or a whole outer message), where they hold
+        # them.
+        frames = cfg.get("frames") or ([dict(cfg["frame"], label="framed")]
+                                       if "frame" in cfg else [])
+        for frame in frames if not row else []:
+            outer = dict(cfg, dissector=frame["dissector"], disc=frame.get("disc"))
+            shift = len(frame["prefix"](b""))
+            fmsgs = [m for m in framed(frame, msgs) if "probe" not in m]
             n = 0
             for m, pkt in zip(fmsgs, run_tshark(outer, fmsgs, tmp)):
                 n += 1
                 why = differences(outer, m, pkt, unsized, allow, shift)
                 pkt.clear()
                 if why:
-                    faults.append((dict(m, label=m["label"] + " (framed)"), why))
+                    faults.append((dict(m, label="%s (%s)" % (m["label"], frame["label"])),
+                                   why))
             if n != len(fmsgs):
                 print("%s: tshark decoded %d packets of %d framed messages"
                       % (proto, n, len(fmsgs)))
                 return 1
-            n_framed = n
+            n_framed += n
 
     print("%s: %d messages (%d in their frame too), %d elements compared with tshark; "
           "%d probes; %d messages differ"

@@ -482,6 +482,9 @@ static bool parse_row(const char *arg, struct tlv_def *table)
 
 int main(int argc, char **argv)
 {
+	// DTAP has its own generator: positional elements, a table per message.
+	if (argc >= 2 && argc <= 3 && !std::strcmp(argv[1], "dtap"))
+		return peer::dtap_generate(argc == 3 ? argv[2] : nullptr);
 	for (const peer::protocol *p : protocols) {
 		if (argc < 2 || argc > 3 || std::strcmp(argv[1], p->name))
 			continue;
@@ -501,6 +504,6 @@ int main(int argc, char **argv)
 	                     "PROTOCOL is one of:");
 	for (const peer::protocol *p : protocols)
 		std::fprintf(stderr, " %s", p->name);
-	std::fprintf(stderr, "\n");
+	std::fprintf(stderr, " dtap\n");
 	return 2;
 }

@@ -99,6 +99,10 @@ extern const protocol bssmap;
 extern const protocol rsl;
 extern const protocol bssgp;
 
+// dtap_generate - the DTAP messages (dtap.cpp), each element of each table
+// read as ROW (TAG=KIND) says when ROW is not null. Returns the exit status.
+int dtap_generate(const char *row);
+
 } // namespace peer
 
 #endif // VELK_TESTS_PEER_GEN_H

@@ -1,0 +1,366 @@
+// SPDX-License-Identifier: Apache-2.0
+//
+// DTAP for the peer comparison: every message of every protocol the library
+// defines (MM, CC, RR, SMS CP), built from its definition: the mandatory
+// elements alone ("min"), with each optional one in turn ("+N", N the
+// listing), with all of them ("all"). Positional elements are written at
+// their places in their layouts, tagged ones in the layout of the message's
+// own table; everything is read back with the library's message parse and
+// message cursor. Records as peer_gen writes them (peer_gen.cpp), a
+// positional element with the tag -1.
+//
+// With a changed row TAG=KIND, every message is written and read with a
+// copy of its table in which TAG has that layout.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/msg.h"
+#include "core/msgb.h"
+#include "gsm/gsm0408.h"
+#include "peer_gen.h"
+
+namespace peer {
+namespace {
+
+using bytes = std::vector<uint8_t>;
+
+[[noreturn]] void fail(const std::string &what)
+{
+	std::fprintf(stderr, "peer_gen dtap: %s\n", what.c_str());
+	std::exit(1);
+}
+
+bytes from_hex(const char *hex)
+{
+	bytes out;
+	for (const char *p = hex; p[0] && p[1]; p += 2)
+		out.push_back((uint8_t)std::strtoul(std::string(p, 2).c_str(), nullptr, 16));
+	return out;
+}
+
+std::string to_hex(const uint8_t *p, size_t n)
+{
+	static const char digits[] = "0123456789abcdef";
+	std::string s;
+	for (size_t i = 0; i < n; i++) {
+		s += digits[p[i] >> 4];
+		s += digits[p[i] & 15];
+	}
+	return s;
+}
+
+// A well-formed value per element identity, as the messages carry it (a
+// half octet or a SINGLE_TV element: the value in the low four bits). An
+// identity without a sample gets zeros of the length its layout takes.
+struct sample {
+	uint16_t ident;
+	const char *hex;
+};
+
+constexpr sample samples[] = {
+	{GSM0408_EI_MOBILE_IDENTITY, "2926200000000010"},
+	{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, "62f2200001"},
+	{GSM0408_EI_MOBILE_STATION_CLASSMARK_1, "33"},
+	{GSM0408_EI_MOBILE_STATION_CLASSMARK_2, "5758a6"},
+	{GSM0408_EI_MOBILE_STATION_CLASSMARK_3, "6014"},
+	{GSM0408_EI_CAUSE, "e090"},
+	{GSM0408_EI_BEARER_CAPABILITY, "a0"},
+	{GSM0408_EI_PROGRESS_INDICATOR, "e088"},
+	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "812143f5"},
+	{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "812143f5"},
+	{GSM0408_EI_CONNECTED_NUMBER, "812143f5"},
+	{GSM0408_EI_REDIRECTING_PARTY_BCD_NUMBER, "812143f5"},
+	{GSM0408_EI_USER_USER, "0401"},
+	{GSM0408_EI_KEYPAD_FACILITY, "31"},
+	{GSM0408_EI_SIGNAL, "01"},
+	{GSM0408_EI_CALL_STATE, "0a"},
+	{GSM0408_EI_AUXILIARY_STATES, "80"},
+	{GSM0408_EI_RR_CAUSE, "00"},
+	{GSM0408_EI_CHANNEL_DESCRIPTION, "0a4001"},
+	{GSM0408_EI_CHANNEL_DESCRIPTION_2, "0a4001"},
+	{GSM0408_EI_CHANNEL_MODE, "01"},
+	{GSM0408_EI_CHANNEL_MODE_2, "00"},
+	{GSM0408_EI_CELL_DESCRIPTION, "1001"},
+	{GSM0408_EI_ROUTING_AREA_IDENTIFICATION, "62f220000101"},
+	{GSM0408_EI_TLLI, "c0000001"},
+	{GSM0408_EI_CP_USER_DATA, "0201"}, // RP-ACK from the mobile station
+	{GSM0408_EI_APDU_ID, "01"},
+	{GSM0408_EI_CP_CAUSE, "11"},
+	{GSM0408_EI_REJECT_CAUSE, "11"},
+	{GSM0408_EI_SS_VERSION_INDICATOR, "00"},
+	{GSM0408_EI_SETUP_CONTAINER, "0401a0"},
+	{GSM0408_EI_SUPPORTED_CODEC_LIST, "00020008"},
+	{GSM0408_EI_EQUIVALENT_PLMNS, "62f220"},
+	{GSM0408_EI_EMERGENCY_NUMBER_LIST, "03012143"},
+	{GSM0408_EI_PER_MS_T3212, "05"},
+	{GSM0408_EI_AUTHENTICATION_PARAMETER_AUTN, "00000000000000000000000000000000"},
+	{GSM0408_EI_AUTHENTICATION_FAILURE_PARAMETER, "0000000000000000000000000000"},
+	{GSM0408_EI_ROUTING_AREA_IDENTIFICATION_2, "62f220000101"},
+	{GSM0408_EI_P_TMSI_SIGNATURE_2, "010203"},
+	{GSM0408_EI_LSA_IDENTITY, "000001"},
+	{GSM0408_EI_NETWORK_DAYLIGHT_SAVING_TIME, "00"},
+	{GSM0408_EI_FULL_NAME_FOR_NETWORK, "804e"},
+	{GSM0408_EI_SHORT_NAME_FOR_NETWORK, "804e"},
+	{GSM0408_EI_UNIVERSAL_TIME_AND_LOCAL_TIME_ZONE, "22101010101000"},
+	{GSM0408_EI_T3246_VALUE, "21"},
+	{GSM0408_EI_CALLING_PARTY_SUBADDRESS, "a0"},
+	{GSM0408_EI_CALLED_PARTY_SUBADDRESS, "a0"},
+	{GSM0408_EI_CONNECTED_SUBADDRESS, "a0"},
+	{GSM0408_EI_REDIRECTING_PARTY_SUBADDRESS, "a0"},
+	{GSM0408_EI_HIGH_LAYER_COMPATIBILITY, "9181"},
+	{GSM0408_EI_LOW_LAYER_COMPATIBILITY, "88"},
+	{GSM0408_EI_CALL_CONTROL_CAPABILITIES, "0100"},
+	{GSM0408_EI_STREAM_IDENTIFIER, "01"},
+	{GSM0408_EI_EMERGENCY_CATEGORY, "01"},
+	{GSM0408_EI_BACKUP_BEARER_CAPABILITY, "a0"},
+	{GSM0408_EI_NETWORK_CALL_CONTROL_CAPABILITIES, "01"},
+	{GSM0408_EI_GROUP_CHANNEL_DESCRIPTION, "0a4001"},
+	{GSM0408_EI_MULTI_RATE_CONFIGURATION, "2000"},
+	{GSM0408_EI_FREQUENCY_LIST, "00000000000000000000000000000000"},
+	{GSM0408_EI_MOBILE_ALLOCATION, "01"},
+	{GSM0408_EI_MOBILE_OBSERVED_TIME_DIFFERENCE, "000000"},
+	{GSM0408_EI_FACILITY, "a106020101020100"},
+};
+
+// A value for listing I of D.
+bytes value_for(const tlv_msg_def &d, const tlv_def &table, unsigned i)
+{
+	const tlv_msg_ie &ie = d.ies[i];
+	bytes v;
+	for (const sample &s : samples)
+		if (s.ident == ie.ident)
+			v = from_hex(s.hex);
+	// The length the layout takes, where it takes one.
+	size_t want = 0;
+	switch (ie.kind) {
+	case TLV_TYPE_V:
+		want = ie.len ? ie.len : 2;
+		break;
+	case TLV_TYPE_V_LO:
+	case TLV_TYPE_V_HI:
+		want = 1;
+		break;
+	case TLV_TYPE_LV:
+	case TLV_TYPE_LV_E:
+		return v.empty() ? bytes{0x00} : v;
+	default:
+		switch (table.entry[ie.iei].type) {
+		case TLV_TYPE_T:
+			return {};
+		case TLV_TYPE_TV:
+		case TLV_TYPE_SINGLE_TV:
+			want = 1;
+			break;
+		case TLV_TYPE_FIXED:
+			want = table.entry[ie.iei].fixed_len;
+			break;
+		default:
+			return v.empty() ? bytes{0x00} : v;
+		}
+	}
+	if (v.size() != want)
+		v.assign(want, 0x00);
+	if (ie.kind == TLV_TYPE_V_HI)
+		v[0] = static_cast<uint8_t>(v[0] << 4);
+	if (ie.kind == TLV_TYPE_V && ie.len == 0)
+		v[0] = 0x2b; // rest octets open with the spare padding
+	return v;
+}
+
+// Where the peer decoder differs from a definition: the element of identity
+// IDENT of message TYPE of protocol PD is left out of the messages built.
+// WHY is written into the output for the record.
+struct difference {
+	uint8_t pd, type;
+	uint16_t ident;
+	const char *why;
+};
+constexpr difference differences[] = {
+	{GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST, GSM0408_EI_SUPPORTED_CODEC_LIST,
+         "LOCATION UPDATING REQUEST: Supported Codec List (0x40) left out: the peer does not take "
+         "it there"},
+	{GSM0408_PD_CC, GSM0408_CC_SETUP, GSM0408_EI_REDIAL,
+         "SETUP: Redial (0xa3) left out: the peer does not take it"},
+	{GSM0408_PD_RR, GSM0408_RR_CHANNEL_RELEASE, GSM0408_EI_GROUP_CHANNEL_DESCRIPTION,
+         "CHANNEL RELEASE: Group Channel Description (0x74) left out: the peer does not take it"},
+	{GSM0408_PD_RR, GSM0408_RR_CHANNEL_RELEASE, GSM0408_EI_GROUP_CIPHER_KEY_NUMBER,
+         "CHANNEL RELEASE: Group Cipher Key Number (0x8-) left out: the peer does not take it"},
+	{GSM0408_PD_RR, GSM0408_RR_CHANNEL_RELEASE, GSM0408_EI_ENHANCED_DTM_CS_RELEASE_INDICATION,
+         "CHANNEL RELEASE: Enhanced DTM CS Release Indication (0xa-) left out: the peer does not "
+         "take it"},
+	{GSM0408_PD_RR, GSM0408_RR_CHANNEL_RELEASE, GSM0408_EI_BA_LIST_PREF,
+         "CHANNEL RELEASE: BA List Pref (0x75) left out: the peer finds its contents short of "
+         "their length"},
+	{GSM0408_PD_RR, GSM0408_RR_CHANNEL_RELEASE, GSM0408_EI_UTRAN_FREQUENCY_LIST,
+         "CHANNEL RELEASE: UTRAN Frequency List (0x76) left out: the peer finds its contents short "
+         "of their length"},
+	{GSM0408_PD_RR, GSM0408_RR_HANDOVER_COMMAND, GSM0408_EI_TIME_DIFFERENCE,
+         "HANDOVER COMMAND: Real Time Difference (0x7b) left out: the peer reads it without its "
+         "length octet"},
+	{GSM0408_PD_RR, GSM0408_RR_GPRS_SUSPENSION_REQUEST, GSM0408_EI_SERVICE_SUPPORT,
+         "GPRS SUSPENSION REQUEST: Service Support (0x01) left out: the peer reads it as a "
+         "one-octet element of IEI 0x0-"},
+};
+
+bool left_out(uint8_t pd, uint8_t type, uint16_t ident)
+{
+	for (const difference &d : differences)
+		if (d.pd == pd && d.type == type && d.ident == ident)
+			return true;
+	return false;
+}
+
+// The names the peer gives these messages (by protocol and type).
+struct peer_name3 {
+	uint8_t pd, type;
+	const char *name;
+};
+constexpr peer_name3 peer_names[] = {
+	{GSM0408_PD_MM, GSM0408_MM_CM_RE_ESTABLISHMENT_REQUEST, "CM Re-establishment Request"},
+};
+
+struct generator {
+	const char *row; // TAG=KIND, or null
+
+	void message(const tlv_msg_def &d, uint8_t pd, const tlv_def &table,
+	             const std::vector<bool> &with, const std::string &label)
+	{
+		std::vector<bytes> values(d.ie_count);
+		auto m = std::make_unique<tlv_msg>();
+		m->type = d.type;
+		for (unsigned i = 0; i < d.ie_count; i++) {
+			if (!with[i])
+				continue;
+			values[i] = value_for(d, table, i);
+			const uint8_t *val = values[i].empty() ? &d.type : values[i].data();
+			const auto len = static_cast<uint16_t>(values[i].size());
+			tlv_p_entry &slot = m->ies.lv[d.ies[i].iei];
+			if (!slot.val)
+				slot = {len, val};
+			else
+				m->repeat[m->repeat_count++] = {d.ies[i].iei, len, val, 0};
+		}
+		tlv_msg_def def = d;
+		def.ie_table = &table;
+		struct msgb *mb = msgb_alloc(1024, "peer");
+		uint8_t *h = msgb_put(mb, 2);
+		h[0] = pd;
+		h[1] = d.type;
+		if (int rc = tlv_msg_encode_run(mb, &table, &def, m.get()); rc < 0)
+			fail(label + ": cannot encode: " + velk_tlvp_strerror(rc));
+		const uint8_t *buf = msgb_data(mb);
+		const size_t n = msgb_length(mb);
+		const char *name = d.name;
+		for (const peer_name3 &pn : peer_names)
+			if (pn.pd == pd && pn.type == d.type)
+				name = pn.name;
+		std::printf("msg %s\nname %s\nhex %s\n", label.c_str(), name,
+		            to_hex(buf, n).c_str());
+
+		auto p = std::make_unique<tlv_msg>();
+		if (!row) {
+			// The library's own parse reads it so.
+			const int rc = gsm0408_msg_parse(p.get(), buf, n);
+			if (rc < 0)
+				fail(label + ": the library does not read the message: " +
+				     velk_tlvp_strerror(rc));
+		}
+		const int rc = tlv_msg_parse_run(p.get(), &table, &def, d.type, buf, n, 2);
+		if (rc < 0)
+			fail(label + ": the message parse stops: " + velk_tlvp_strerror(rc));
+		tlv_msg_cursor cur;
+		tlv_msg_cursor_init(&cur, p.get());
+		tlv_element el;
+		int count = 0;
+		while (tlv_msg_next(&cur, &el) == 1) {
+			count++;
+			const size_t ofs = el.offset;
+			switch (el.kind) {
+			case TLV_TYPE_V:
+			case TLV_TYPE_V_LO:
+			case TLV_TYPE_V_HI:
+				std::printf("el -1 %zu %zu %u\n", ofs, ofs, el.len);
+				break;
+			case TLV_TYPE_LV:
+			case TLV_TYPE_LV_E:
+				std::printf("el -1 %zu %zu %u\n", ofs, ofs + el.hdr_len, el.len);
+				break;
+			case TLV_TYPE_T:
+			case TLV_TYPE_SINGLE_TV:
+				std::printf("el 0x%02x %zu %zu 0\n", el.tag, ofs, ofs + 1);
+				break;
+			default:
+				std::printf("el 0x%02x %zu %zu %u\n", el.tag, ofs, ofs + el.hdr_len,
+				            el.len);
+				break;
+			}
+		}
+		if (count != rc)
+			fail(label + ": the cursor reads another number of elements");
+		std::printf("end\n");
+		msgb_free(mb);
+	}
+
+	void run()
+	{
+		for (const difference &d : differences)
+			std::printf("note %s\n", d.why);
+		for (uint8_t pd : {GSM0408_PD_MM, GSM0408_PD_CC, GSM0408_PD_RR, GSM0408_PD_SMS}) {
+			for (unsigned t = 0; t < 256; t++) {
+				const tlv_msg_def *d = gsm0408_msg_def(pd, static_cast<uint8_t>(t));
+				if (!d)
+					continue;
+				tlv_def table = *d->ie_table;
+				if (row && !change(table))
+					continue;
+				const std::string base = std::string(d->name) + " ";
+				std::vector<bool> min(d->ie_count), all(d->ie_count);
+				for (unsigned i = 0; i < d->ie_count; i++) {
+					min[i] = d->ies[i].presence == TLV_PRES_M;
+					all[i] = min[i] || !left_out(pd, d->type, d->ies[i].ident);
+				}
+				message(*d, pd, table, min, base + "min");
+				for (unsigned i = 0; i < d->ie_count; i++) {
+					if (min[i] || !all[i])
+						continue;
+					std::vector<bool> one = min;
+					one[i] = true;
+					message(*d, pd, table, one, base + "+" + std::to_string(i));
+				}
+				message(*d, pd, table, all, base + "all");
+			}
+		}
+	}
+
+	// Applies ROW to TABLE; false when the table does not define its tag
+	// (the message is then left out).
+	bool change(tlv_def &table) const
+	{
+		char *end;
+		const unsigned long tag = std::strtoul(row, &end, 16);
+		if (tag > 255 || *end != '=' || table.entry[tag].type == TLV_TYPE_NONE)
+			return false;
+		const std::string kind(end + 1);
+		for (int k = TLV_TYPE_FIXED; k <= TLV_TYPE_vTvLV_GAN; k++)
+			if (kind == tlv_kind_name(static_cast<tlv_kind>(k))) {
+				table.entry[tag].type = static_cast<tlv_kind>(k);
+				table.entry[tag].fixed_len = 0;
+				return true;
+			}
+		fail(std::string("not a changed row: ") + row);
+	}
+};
+
+} // namespace
+
+int dtap_generate(const char *row)
+{
+	generator{row}.run();
+	return 0;
+}
+
+} // namespace peer
