@@ -58,8 +58,10 @@ BSSGP_PAGING_PS = bytes.fromhex(
 # How each protocol shows in PDML (peer_compare's table), and where its
 # proto node starts relative to the message velk-decode reads.
 CFG = peer_compare.PROTOCOLS
-PDML_PROTO = {CFG[p]["proto"]: p for p in CFG}
 BASE = {"bssmap": 2, "rsl": 0, "bssgp": 0}  # bssmap: behind the BSSAP header
+# The messages a capture frame carries: the DTAP inside a Layer 3
+# Information is decoded under its element, not as a message of its own.
+PDML_PROTO = {CFG[p]["proto"]: p for p in CFG if p in BASE}
 
 
 def hexdump_lines(frame):
