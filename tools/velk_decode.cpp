@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/version.h"
@@ -27,7 +28,11 @@ const char *const footer =
 separated by spaces, tabs, colons or commas and carry a 0x prefix; blank
 lines and everything from '#' on are skipped. A line holds at most 64 KiB
 of bytes and 1 MiB (1048576) of characters; a longer one is reported and
-skipped.
+skipped. Hex dumps as tshark -x, hexdump -C, xxd and od -A x -t x1 print
+them are read too: the offset column and the ASCII gutter are dropped, and
+the lines of one dump (up to a blank line, or an offset starting again at 0)
+are one message. With -r, a capture file (pcap or pcapng) is read instead,
+down the SIGTRAN, IPA, NS and LAPD stacks to the messages they carry.
 
 Example:
   echo '01 0b 03 01 08 01 01 00 21 0a 09 03 01 23 45 67 89 ab cd ef' | velk-decode
@@ -80,15 +85,22 @@ void write_all(std::FILE *f, std::string_view s)
 		std::fwrite(s.data(), 1, s.size(), f);
 }
 
-// Reads FILE through the line reader into S.
+// Reads FILE through the line reader into S. The bytes are read with
+// read(2), which returns what has arrived, so that each line is decoded as
+// soon as it is there (a pipe fed slowly, a terminal); one end of file from
+// a terminal ends the input.
 void read_file(session &s, std::FILE *f, std::string_view name)
 {
+	const int fd = fileno(f);
 	line_reader reader(
-		[f](char *buf, size_t cap) -> long {
-			const size_t got = std::fread(buf, 1, cap, f);
-			if (got == 0 && std::ferror(f))
-				return errno ? -static_cast<long>(errno) : -1;
-			return static_cast<long>(got);
+		[fd](char *buf, size_t cap) -> long {
+			for (;;) {
+				const ssize_t got = ::read(fd, buf, cap);
+				if (got >= 0)
+					return static_cast<long>(got);
+				if (errno != EINTR)
+					return errno ? -static_cast<long>(errno) : -1;
+			}
 		},
 		max_line_chars);
 	s.lines(reader, name);
@@ -215,13 +227,19 @@ void write_stats(const stats &st, bool json, bool capture)
 int run_capture(const command_line &cl)
 {
 	stats st;
-	const int rc = velk_capture::run_capture(cl.capture, cl.opt.json, cl.opt.full,
-	                                         cl.capture.stats ? &st : nullptr,
-	                                         [](std::string_view out, std::string_view err) {
-							 write_all(stdout, out);
-							 std::fflush(stdout);
-							 write_all(stderr, err);
-						 });
+	// Each record goes out as it is decoded to a terminal, and to a pipe
+	// with --line-buffered.
+	const bool each = cl.capture.line_buffered || isatty(fileno(stdout));
+	velk_capture::capture_cli c = cl.capture;
+	c.line_buffered = each;
+	const int rc = velk_capture::run_capture(
+		c, cl.opt.json, cl.opt.full, cl.opt.values, cl.capture.stats ? &st : nullptr,
+		[each](std::string_view out, std::string_view err) {
+			write_all(stdout, out);
+			if (each || !err.empty())
+				std::fflush(stdout);
+			write_all(stderr, err);
+		});
 	if (cl.capture.stats)
 		write_stats(st, cl.opt.json, true);
 	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -238,13 +256,20 @@ int run(const command_line &cl)
 {
 	if (!cl.capture.read.empty())
 		return run_capture(cl);
-	session s(cl.opt);
-	s.set_sink([](std::string_view out, std::string_view err) {
+	stats st;
+	options opt = cl.opt;
+	if (cl.capture.stats)
+		opt.summary = &st;
+	// Each message goes out as it is decoded to a terminal, and to a pipe
+	// with --line-buffered.
+	const bool each = cl.capture.line_buffered || isatty(fileno(stdout));
+	opt.flush_each = each;
+	session s(opt);
+	s.set_sink([each](std::string_view out, std::string_view err) {
 		write_all(stdout, out);
-		if (!err.empty()) {
+		if (each || !err.empty())
 			std::fflush(stdout);
-			write_all(stderr, err);
-		}
+		write_all(stderr, err);
 	});
 
 	for (size_t i = 0; i < cl.hex_args.size(); i++)
@@ -263,6 +288,8 @@ int run(const command_line &cl)
 		std::fclose(f);
 	}
 	s.flush();
+	if (cl.capture.stats)
+		write_stats(st, cl.opt.json, false);
 	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
 		std::fprintf(stderr, "velk-decode: cannot write the output: %s\n",
 		             std::strerror(errno));

@@ -174,7 +174,7 @@ void capture_run::message(const record &r)
 	}
 	const protocol &p = *protos_[pi];
 	velk_decode::decode(p, r.bssap_header ? input_form::header : input_form::message, r.data,
-	                    r.len, dec_, *msg_);
+	                    r.len, dec_, *msg_, opt_.values);
 	if (!types_.empty()) {
 		const size_t i = static_cast<size_t>(&p - protocols().data());
 		if (!dec_.have_type || i >= types_.size() || !types_[i][dec_.type]) {

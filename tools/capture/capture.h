@@ -33,6 +33,7 @@ struct capture_options {
 	std::vector<std::string> types;
 	bool json = false;
 	bool full = false;
+	bool values = true;      // the fields of element values (off: --raw)
 	bool stats_only = false; // print no records, only count
 	bool flush_each = false; // hand the output on after each record
 };

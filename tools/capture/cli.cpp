@@ -52,7 +52,7 @@ void add_capture_options(CLI::App &app, capture_cli &c)
 	             "write each message out as soon as it is decoded, also into a pipe");
 }
 
-int run_capture(const capture_cli &c, bool json, bool full, velk_decode::stats *st,
+int run_capture(const capture_cli &c, bool json, bool full, bool values, velk_decode::stats *st,
                 const capture_run::sink_fn &sink)
 {
 	capture_options opt;
@@ -61,6 +61,7 @@ int run_capture(const capture_cli &c, bool json, bool full, velk_decode::stats *
 	opt.types = c.types;
 	opt.json = json;
 	opt.full = full;
+	opt.values = values;
 	opt.stats_only = c.stats;
 	opt.flush_each = c.line_buffered;
 	capture_run run(opt, c.read == "-" ? "stdin" : c.read, st, sink);

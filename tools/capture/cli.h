@@ -35,7 +35,7 @@ void add_capture_options(CLI::App &app, capture_cli &c);
 
 // run_capture - read the capture C.read with OPT (json, full) into ST
 // (when --stats), output through SINK. Returns the exit status.
-int run_capture(const capture_cli &c, bool json, bool full, velk_decode::stats *st,
+int run_capture(const capture_cli &c, bool json, bool full, bool values, velk_decode::stats *st,
                 const capture_run::sink_fn &sink);
 
 } // namespace velk_capture

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "tools/decode/dump.h"
 #include "tools/decode/hex.h"
 
 namespace velk_decode {
@@ -76,10 +77,20 @@ void session::line(const origin &where, std::string_view text)
 		bad_line(where, hr.column, hr.message, text);
 		return;
 	}
+	message(where);
+}
+
+// Decodes and prints BYTES_, from WHERE.
+void session::message(const origin &where)
+{
 	decode(*opt_.proto, opt_.form, bytes_.data(), bytes_.size(), dec_, *msg_, opt_.values);
 	messages_++;
 	if (!dec_.ok())
 		failed_ = true;
+	if (opt_.summary) {
+		opt_.summary->add(dec_);
+		return;
+	}
 	if (opt_.json)
 		format_json(dec_, where, out);
 	else {
@@ -87,7 +98,86 @@ void session::line(const origin &where, std::string_view text)
 			out += '\n';
 		format_human(dec_, where, opt_.full, out);
 	}
-	drain();
+	if (opt_.flush_each)
+		flush();
+	else
+		drain();
+}
+
+bool session::dump_line_in(const origin &where, std::string_view text)
+{
+	const dump_line d = read_dump_line(text);
+	dump_state &st = dump_;
+	switch (d.kind) {
+	case dump_line::none:
+		return false;
+	case dump_line::repeat:
+		if (!st.open)
+			return false;
+		st.repeat = true;
+		return true;
+	case dump_line::offset_only:
+	case dump_line::bytes:
+		break;
+	}
+	const bool starts = d.kind == dump_line::bytes && d.offset == 0;
+	bool continues = st.open && d.offset == st.next;
+	if (st.open && st.repeat && !st.last.empty() && d.offset > st.next &&
+	    (d.offset - st.next) % st.last.size() == 0 && d.offset - st.next <= max_message_bytes) {
+		// The last line again, up to this offset.
+		while (st.next < d.offset && st.bytes.size() <= max_message_bytes) {
+			st.bytes.insert(st.bytes.end(), st.last.begin(), st.last.end());
+			st.next += st.last.size();
+		}
+		continues = true;
+	}
+	st.repeat = false;
+	if (!starts && !continues)
+		return false;
+	if (d.kind == dump_line::offset_only) {
+		dump_end();
+		return true;
+	}
+	if (starts && st.open)
+		dump_end();
+	const hex_result hr = parse_hex(text.substr(d.hex_from, d.hex_to - d.hex_from), st.last);
+	if (hr.status != hex_status::ok && hr.status != hex_status::blank) {
+		// The dump is given up: its lines before are not decoded.
+		st.open = false;
+		st.bytes.clear();
+		bad_line(where, hr.column ? hr.column + d.hex_from : 0, hr.message, text);
+		return true;
+	}
+	if (starts) {
+		st.open = true;
+		st.source.assign(where.source);
+		st.line = where.line;
+		st.bytes.clear();
+		st.next = 0;
+	}
+	if (st.bytes.size() + st.last.size() > max_message_bytes) {
+		st.open = false;
+		st.bytes.clear();
+		bad_line({st.source, st.line, false}, 0,
+		         "the dump holds more than " + std::to_string(max_message_bytes) + " bytes",
+		         {});
+		return true;
+	}
+	st.bytes.insert(st.bytes.end(), st.last.begin(), st.last.end());
+	st.next += st.last.size();
+	return true;
+}
+
+void session::dump_end()
+{
+	if (!dump_.open)
+		return;
+	dump_.open = false;
+	dump_.repeat = false;
+	bytes_.swap(dump_.bytes);
+	dump_.bytes.clear();
+	if (!bytes_.empty())
+		message({dump_.source, dump_.line, false});
 }
 
 void session::lines(line_reader &reader, std::string_view name)
@@ -95,10 +185,16 @@ void session::lines(line_reader &reader, std::string_view name)
 	std::string_view text;
 	for (;;) {
 		switch (reader.next(text)) {
-		case line_status::line:
-			line({name, reader.line_number(), false}, text);
+		case line_status::line: {
+			const origin where{name, reader.line_number(), false};
+			if (opt_.dumps && dump_line_in(where, text))
+				break;
+			dump_end();
+			line(where, text);
 			break;
+		}
 		case line_status::too_long:
+			dump_end();
 			bad_line({name, reader.line_number(), false}, 0,
 			         "line longer than " + std::to_string(max_line_chars) +
 			                 " characters",
@@ -110,10 +206,12 @@ void session::lines(line_reader &reader, std::string_view name)
 			if (reader.error() < -1)
 				msg += std::string(": ") +
 				       std::strerror(static_cast<int>(-reader.error()));
+			dump_end();
 			input_error(msg);
 			return;
 		}
 		case line_status::end:
+			dump_end();
 			return;
 		}
 	}

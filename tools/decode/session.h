@@ -16,6 +16,7 @@
 #include "tools/decode/decode.h"
 #include "tools/decode/format.h"
 #include "tools/decode/lines.h"
+#include "tools/decode/stats.h"
 
 namespace velk_decode {
 
@@ -33,7 +34,10 @@ struct options {
 	input_form form = input_form::message;
 	bool json = false;
 	bool full = false;
-	bool values = true; // decode the fields of covered values (off: --raw)
+	bool values = true;       // decode the fields of covered values (off: --raw)
+	bool dumps = true;        // join the lines of a hex dump (dump.h) into one message
+	bool flush_each = false;  // hand the output to the sink after each message
+	stats *summary = nullptr; // when set, every message is counted in it
 };
 
 class session
@@ -48,7 +52,9 @@ class session
 
 	// Every line of READER, from the source called NAME (shown in messages;
 	// "stdin" for standard input). Reports an over-long line or a read
-	// error on ERR and goes on with the next line or source.
+	// error on ERR and goes on with the next line or source. The lines of a
+	// hex dump (dump.h) are one message, decoded when the dump ends: at a
+	// blank line, a line that is not of the dump, or the end of READER.
 	void lines(line_reader &reader, std::string_view name);
 
 	// An input fault outside any line (a file that cannot be opened, ...):
@@ -94,10 +100,23 @@ class session
 	void bad_line(const origin &where, size_t column, std::string_view why,
 	              std::string_view text);
 	void drain();
+	void message(const origin &where);
+	// The hex dump being read: dump_line_in reads a line of it (false: the
+	// line is not of a dump and was left alone), dump_end decodes it.
+	bool dump_line_in(const origin &where, std::string_view text);
+	void dump_end();
 
 	sink_fn sink_;
 	options opt_;
 	std::vector<uint8_t> bytes_;
+	struct dump_state {
+		bool open = false;
+		bool repeat = false; // a '*' line: the last line repeats
+		uint64_t next = 0;   // the offset the next line must have
+		std::string source;
+		uint64_t line = 0; // of the dump's first line
+		std::vector<uint8_t> bytes, last;
+	} dump_;
 	decoded dec_;
 	std::unique_ptr<tlv_msg> msg_;
 	uint64_t messages_ = 0;
