@@ -161,6 +161,19 @@ constexpr name_row pfis[] = {
 // the four named ones are reserved.
 constexpr unsigned pfi_dynamic = 8;
 
+constexpr name_row fc_granularities[] = {
+	{0, "100 octets or bit/s"},
+	{1, "1000 octets or bit/s"},
+	{2, "10000 octets or bit/s"},
+	{3, "100000 octets or bit/s"},
+};
+
+constexpr name_row ra_cap_upd_causes[] = {
+	{0, "OK, RA capability IE present"},
+	{1, "TLLI unknown in SGSN"},
+	{2, "No RA capabilities or IMSI available for this MS"},
+};
+
 constexpr name_row timer_units[] = {
 	{0, "2 seconds"},
 	{1, "1 minute"},
@@ -214,6 +227,16 @@ const char *gsm0818_pfi_name(unsigned pfi)
 	if (pfi >= pfi_dynamic && pfi <= 0x7f)
 		return "dynamically assigned";
 	return name_of(pfis, pfi, "reserved");
+}
+
+const char *gsm0818_flow_control_granularity_name(unsigned granularity)
+{
+	return name_of(fc_granularities, granularity, "reserved");
+}
+
+const char *gsm0818_ra_cap_upd_cause_name(unsigned cause)
+{
+	return name_of(ra_cap_upd_causes, cause, "reserved");
 }
 
 const char *gsm0818_gprs_timer_unit_name(unsigned unit)
@@ -279,6 +302,8 @@ VELK_OCTET_VALUE(llc_frames_discarded, frames)
 VELK_OCTET_VALUE(radio_cause, cause)
 VELK_OCTET_VALUE(suspend_reference_number, number)
 VELK_OCTET_VALUE(tag, tag)
+VELK_OCTET_VALUE(bucket_full_ratio, ratio)
+VELK_OCTET_VALUE(ra_cap_upd_cause, cause)
 VELK_WORD_VALUE(bucket_size, bmax)
 VELK_WORD_VALUE(leak_rate, r)
 VELK_WORD_VALUE(bvci, bvci)
@@ -500,6 +525,25 @@ int gsm0818_gprs_timer_enc(uint8_t *buf, size_t room, const struct gsm0818_gprs_
 		return invalid;
 	const uint8_t v = static_cast<uint8_t>(in->unit << 5 | in->value);
 	return emit(buf, room, &v, 1);
+}
+
+int gsm0818_flow_control_granularity_dec(struct gsm0818_flow_control_granularity *out,
+                                         const uint8_t *val, size_t len)
+{
+	if (int rc = dec_fixed(out, val, len, 1))
+		return rc;
+	if (val[0] & 0xfc)
+		return reserved;
+	out->granularity = val[0];
+	return 0;
+}
+
+int gsm0818_flow_control_granularity_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0818_flow_control_granularity *in)
+{
+	if (!in || in->granularity > 3)
+		return invalid;
+	return emit(buf, room, &in->granularity, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,9 @@
  * Feature Bitmap                 gsm0818_feature_bitmap         0x3b
  * NSEI                           gsm0818_nsei                   0x3e
  * Extended Feature Bitmap        gsm0818_extended_feature_bitmap 0x69
+ * RA-Cap-UPD-Cause               gsm0818_ra_cap_upd_cause       0x1a
+ * Bucket Full Ratio              gsm0818_bucket_full_ratio      0x3c
+ * Flow Control Granularity       gsm0818_flow_control_granularity 0x7e
  *
  * Location Area, Routeing Area and Mobile Id are decoded and encoded by the
  * functions of gsm/ident.h (gsm_lai_dec, gsm_rai_dec, gsm_mobile_identity_dec
@@ -96,7 +99,8 @@ VELK_EXPORT int gsm0818_alignment_octets_enc(uint8_t *buf, size_t room,
 /* ------------------------------------------------------------------------
  * Bmax default MS, BVC Bucket Size, MS Bucket Size (two octets)
  *
- *   bmax  the bucket size Bmax, in units of 100 octets
+ *   bmax  the bucket size Bmax, in units of 100 octets (or of the Flow
+ *         Control Granularity the PDU carries)
  */
 struct gsm0818_bucket_size {
 	uint16_t bmax;
@@ -110,7 +114,8 @@ VELK_EXPORT int gsm0818_bucket_size_enc(uint8_t *buf, size_t room,
 /* ------------------------------------------------------------------------
  * Bucket Leak Rate (R), R_default_MS (two octets)
  *
- *   r  the leak rate R, in units of 100 bit/s
+ *   r  the leak rate R, in units of 100 bit/s (or of the Flow Control
+ *      Granularity the PDU carries)
  */
 struct gsm0818_leak_rate {
 	uint16_t r;
@@ -507,6 +512,55 @@ struct gsm0818_nsei {
 
 VELK_EXPORT int gsm0818_nsei_dec(struct gsm0818_nsei *out, const uint8_t *val, size_t len);
 VELK_EXPORT int gsm0818_nsei_enc(uint8_t *buf, size_t room, const struct gsm0818_nsei *in);
+
+/* ------------------------------------------------------------------------
+ * Bucket Full Ratio (one octet)
+ *
+ *   ratio  how full the bucket is, in percent of Bmax (above 100: the
+ *          bucket overflows)
+ */
+struct gsm0818_bucket_full_ratio {
+	uint8_t ratio;
+};
+
+VELK_EXPORT int gsm0818_bucket_full_ratio_dec(struct gsm0818_bucket_full_ratio *out,
+                                              const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0818_bucket_full_ratio_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0818_bucket_full_ratio *in);
+
+/* ------------------------------------------------------------------------
+ * Flow Control Granularity (one octet: spare 6, granularity 2)
+ *
+ *   granularity  the unit of the bucket sizes and leak rates of the PDU:
+ *                0 100, 1 1000, 2 10000, 3 100000 octets or bit/s
+ *                (gsm0818_flow_control_granularity_name)
+ */
+struct gsm0818_flow_control_granularity {
+	uint8_t granularity;
+};
+
+VELK_EXPORT const char *gsm0818_flow_control_granularity_name(unsigned granularity);
+VELK_EXPORT int gsm0818_flow_control_granularity_dec(struct gsm0818_flow_control_granularity *out,
+                                                     const uint8_t *val, size_t len);
+VELK_EXPORT int
+gsm0818_flow_control_granularity_enc(uint8_t *buf, size_t room,
+                                     const struct gsm0818_flow_control_granularity *in);
+
+/* ------------------------------------------------------------------------
+ * RA-Cap-UPD-Cause (one octet)
+ *
+ *   cause  0 OK, 1 TLLI unknown in SGSN, 2 no RA capabilities or IMSI
+ *          available (gsm0818_ra_cap_upd_cause_name); every value is taken
+ */
+struct gsm0818_ra_cap_upd_cause {
+	uint8_t cause;
+};
+
+VELK_EXPORT const char *gsm0818_ra_cap_upd_cause_name(unsigned cause);
+VELK_EXPORT int gsm0818_ra_cap_upd_cause_dec(struct gsm0818_ra_cap_upd_cause *out,
+                                             const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0818_ra_cap_upd_cause_enc(uint8_t *buf, size_t room,
+                                             const struct gsm0818_ra_cap_upd_cause *in);
 
 /* ------------------------------------------------------------------------
  * The fixed fields of DL-UNITDATA and UL-UNITDATA: TLLI (current) and QoS

@@ -166,6 +166,22 @@ constexpr velk_field nsei_fields[] = {
 };
 constexpr velk_value_desc nsei_desc = VF_DESC(gsm0818_nsei, nsei_fields);
 
+constexpr velk_field full_ratio_fields[] = {
+	VF_UINT(gsm0818_bucket_full_ratio, ratio, "ratio"),
+};
+constexpr velk_value_desc full_ratio_desc = VF_DESC(gsm0818_bucket_full_ratio, full_ratio_fields);
+
+constexpr velk_field fc_gran_fields[] = {
+	VF_ENUM(gsm0818_flow_control_granularity, granularity, "granularity",
+                gsm0818_flow_control_granularity_name),
+};
+constexpr velk_value_desc fc_gran_desc = VF_DESC(gsm0818_flow_control_granularity, fc_gran_fields);
+
+constexpr velk_field ra_cap_fields[] = {
+	VF_ENUM(gsm0818_ra_cap_upd_cause, cause, "cause", gsm0818_ra_cap_upd_cause_name),
+};
+constexpr velk_value_desc ra_cap_desc = VF_DESC(gsm0818_ra_cap_upd_cause, ra_cap_fields);
+
 constexpr velk_field unitdata_fields[] = {
 	VF_HEX(gsm0818_unitdata_fields, tlli, "tlli"),
 	VF_UINT(gsm0818_unitdata_fields, qos.peak_bit_rate, "peak_bit_rate"),
@@ -244,6 +260,12 @@ const struct velk_value_desc *gsm0818_value_desc(uint8_t iei)
 		return &nsei_desc;
 	case GSM0818_IE_EXTENDED_FEATURE_BITMAP:
 		return &ext_features_desc;
+	case GSM0818_IE_BUCKET_FULL_RATIO:
+		return &full_ratio_desc;
+	case GSM0818_IE_FLOW_CONTROL_GRANULARITY:
+		return &fc_gran_desc;
+	case GSM0818_IE_RA_CAP_UPD_CAUSE:
+		return &ra_cap_desc;
 	default:
 		return nullptr;
 	}

@@ -186,6 +186,16 @@ constexpr name_row channels_needed[] = {
 	{3, "TCH/F or TCH/H (dual rate)"},
 };
 
+constexpr name_row release_modes[] = {
+	{0, "normal release"},
+	{1, "local end release"},
+};
+
+constexpr name_row smscb_channels[] = {
+	{0, "basic CBCH"},
+	{1, "extended CBCH"},
+};
+
 // The subchannels of each channel type: the C-bits below the type's.
 constexpr unsigned subchannels(unsigned channel_type)
 {
@@ -310,6 +320,16 @@ const char *gsm0858_smscb_sequence_name(unsigned sequence)
 	return name_of(smscb_sequences, sequence, "reserved");
 }
 
+const char *gsm0858_release_mode_name(unsigned mode)
+{
+	return name_of(release_modes, mode, "reserved");
+}
+
+const char *gsm0858_smscb_channel_name(unsigned channel)
+{
+	return name_of(smscb_channels, channel, "reserved");
+}
+
 const char *gsm0858_channel_needed_name(unsigned channel)
 {
 	return name_of(channels_needed, channel, "reserved");
@@ -319,27 +339,85 @@ const char *gsm0858_channel_needed_name(unsigned channel)
 // Channel Number, Link Identifier, Activation Type
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The channel of the Channel Number octet V; false for reserved C-bits.
+bool get_chan_nr(uint8_t v, gsm0858_channel_number *c)
+{
+	const unsigned cbits = v >> 3;
+	const unsigned type = chan_type_of(cbits);
+	if (!type)
+		return false;
+	c->channel_type = static_cast<uint8_t>(type);
+	c->subchannel = static_cast<uint8_t>(cbits - type);
+	c->timeslot = v & 0x07;
+	return true;
+}
+
+// The Channel Number octet of C at *V; false for a channel not coded.
+bool put_chan_nr(uint8_t *v, const gsm0858_channel_number *c)
+{
+	if (c->subchannel >= subchannels(c->channel_type) || c->timeslot > 7)
+		return false;
+	*v = static_cast<uint8_t>((c->channel_type + c->subchannel) << 3 | c->timeslot);
+	return true;
+}
+
+} // namespace
+
 int gsm0858_channel_number_dec(struct gsm0858_channel_number *out, const uint8_t *val, size_t len)
 {
 	if (int rc = one_octet(out, val, len))
 		return rc;
-	const unsigned cbits = val[0] >> 3;
-	const unsigned type = chan_type_of(cbits);
-	if (!type)
+	gsm0858_channel_number c;
+	if (!get_chan_nr(val[0], &c))
 		return reserved;
-	out->channel_type = static_cast<uint8_t>(type);
-	out->subchannel = static_cast<uint8_t>(cbits - type);
-	out->timeslot = val[0] & 0x07;
+	*out = c;
 	return 0;
 }
 
 int gsm0858_channel_number_enc(uint8_t *buf, size_t room, const struct gsm0858_channel_number *in)
 {
-	if (!in || in->subchannel >= subchannels(in->channel_type) || in->timeslot > 7)
+	uint8_t v;
+	if (!in || !put_chan_nr(&v, in))
 		return invalid;
-	const uint8_t v =
-		static_cast<uint8_t>((in->channel_type + in->subchannel) << 3 | in->timeslot);
 	return emit(buf, room, &v, 1);
+}
+
+int gsm0858_resource_information_dec(struct gsm0858_resource_information *out, const uint8_t *val,
+                                     size_t len)
+{
+	if (int rc = dec_args(out, val, len))
+		return rc;
+	if (len % 2)
+		return VELK_VALUE_ERR_TOO_LONG;
+	if (len / 2 > GSM0858_RESOURCE_MAX)
+		return VELK_VALUE_ERR_LIST_BOUND;
+	gsm0858_resource_information r{};
+	for (size_t i = 0; i < len / 2; i++) {
+		gsm0858_resource *e = &r.channels[i];
+		if (!get_chan_nr(val[2 * i], &e->channel) || (val[2 * i + 1] & 0x1f))
+			return reserved;
+		e->interf_band = val[2 * i + 1] >> 5;
+	}
+	r.count = static_cast<uint8_t>(len / 2);
+	*out = r;
+	return 0;
+}
+
+int gsm0858_resource_information_enc(uint8_t *buf, size_t room,
+                                     const struct gsm0858_resource_information *in)
+{
+	if (!in || in->count > GSM0858_RESOURCE_MAX)
+		return invalid;
+	uint8_t v[2 * GSM0858_RESOURCE_MAX];
+	for (size_t i = 0; i < in->count; i++) {
+		const gsm0858_resource *e = &in->channels[i];
+		if (!put_chan_nr(&v[2 * i], &e->channel) || e->interf_band > 7)
+			return invalid;
+		v[2 * i + 1] = static_cast<uint8_t>(e->interf_band << 5);
+	}
+	return emit(buf, room, v, 2u * in->count);
 }
 
 int gsm0858_link_identifier_dec(struct gsm0858_link_identifier *out, const uint8_t *val, size_t len)
@@ -618,6 +696,8 @@ VELK_OCTET_VALUE(paging_group, paging_group)
 VELK_OCTET_VALUE(access_delay, access_delay)
 VELK_OCTET_VALUE(measurement_result_number, number)
 VELK_OCTET_VALUE(system_info_type, type)
+VELK_OCTET_VALUE(message_identifier, message_type)
+VELK_OCTET_VALUE(ms_timing_offset, offset)
 
 #undef VELK_OCTET_VALUE
 
@@ -816,4 +896,63 @@ int gsm0858_channel_needed_enc(uint8_t *buf, size_t room, const struct gsm0858_c
 	if (!in || in->channel > 3)
 		return invalid;
 	return emit(buf, room, &in->channel, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Release Mode, SMSCB Channel Indicator, Main Channel Reference
+// ---------------------------------------------------------------------------
+
+int gsm0858_release_mode_dec(struct gsm0858_release_mode *out, const uint8_t *val, size_t len)
+{
+	if (int rc = one_octet(out, val, len))
+		return rc;
+	if (val[0] & 0xfe)
+		return reserved;
+	out->mode = val[0];
+	return 0;
+}
+
+int gsm0858_release_mode_enc(uint8_t *buf, size_t room, const struct gsm0858_release_mode *in)
+{
+	if (!in || !bit(in->mode))
+		return invalid;
+	return emit(buf, room, &in->mode, 1);
+}
+
+int gsm0858_smscb_channel_indicator_dec(struct gsm0858_smscb_channel_indicator *out,
+                                        const uint8_t *val, size_t len)
+{
+	if (int rc = one_octet(out, val, len))
+		return rc;
+	if (!named(smscb_channels, val[0]))
+		return reserved;
+	out->channel = val[0];
+	return 0;
+}
+
+int gsm0858_smscb_channel_indicator_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0858_smscb_channel_indicator *in)
+{
+	if (!in || !named(smscb_channels, in->channel))
+		return invalid;
+	return emit(buf, room, &in->channel, 1);
+}
+
+int gsm0858_main_channel_reference_dec(struct gsm0858_main_channel_reference *out,
+                                       const uint8_t *val, size_t len)
+{
+	if (int rc = one_octet(out, val, len))
+		return rc;
+	if (val[0] & 0xf8)
+		return reserved;
+	out->timeslot = val[0];
+	return 0;
+}
+
+int gsm0858_main_channel_reference_enc(uint8_t *buf, size_t room,
+                                       const struct gsm0858_main_channel_reference *in)
+{
+	if (!in || in->timeslot > 7)
+		return invalid;
+	return emit(buf, room, &in->timeslot, 1);
 }

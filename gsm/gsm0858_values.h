@@ -49,6 +49,12 @@
  * System Info Type               gsm0858_system_info_type      0x1e
  * SMSCB Information              gsm0858_smscb_information     0x24
  * Channel Needed                 gsm0858_channel_needed        0x28
+ * Release Mode                   gsm0858_release_mode          0x14
+ * Resource Information           gsm0858_resource_information  0x15
+ * Message Identifier             gsm0858_message_identifier    0x1c
+ * MS Timing Offset               gsm0858_ms_timing_offset      0x25
+ * SMSCB Channel Indicator        gsm0858_smscb_channel_indicator 0x2e
+ * Main Channel Reference         gsm0858_main_channel_reference 0x35
  */
 #ifndef VELK_GSM_GSM0858_VALUES_H
 #define VELK_GSM_GSM0858_VALUES_H
@@ -574,6 +580,113 @@ VELK_EXPORT int gsm0858_channel_needed_dec(struct gsm0858_channel_needed *out, c
                                            size_t len);
 VELK_EXPORT int gsm0858_channel_needed_enc(uint8_t *buf, size_t room,
                                            const struct gsm0858_channel_needed *in);
+
+/* ------------------------------------------------------------------------
+ * Release Mode (one octet: reserved 7, M 1)
+ *
+ *   mode  0 normal release, 1 local end release (gsm0858_release_mode_name)
+ */
+struct gsm0858_release_mode {
+	uint8_t mode;
+};
+
+VELK_EXPORT const char *gsm0858_release_mode_name(unsigned mode);
+VELK_EXPORT int gsm0858_release_mode_dec(struct gsm0858_release_mode *out, const uint8_t *val,
+                                         size_t len);
+VELK_EXPORT int gsm0858_release_mode_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0858_release_mode *in);
+
+/* ------------------------------------------------------------------------
+ * Resource Information (pairs of octets: a Channel Number, then the
+ * interference level - interference band 3, reserved 5 - of that channel)
+ *
+ *   channels  LIST of COUNT entries (at most GSM0858_RESOURCE_MAX, the
+ *             most one element carries), each:
+ *     channel_type, subchannel, timeslot  the channel, as in struct
+ *                                         gsm0858_channel_number
+ *     interf_band                         the interference band, 0-7
+ */
+#define GSM0858_RESOURCE_MAX 127
+
+struct gsm0858_resource {
+	struct gsm0858_channel_number channel;
+	uint8_t interf_band;
+};
+
+struct gsm0858_resource_information {
+	uint8_t count;
+	struct gsm0858_resource channels[GSM0858_RESOURCE_MAX];
+};
+
+/* Errors: TOO_LONG (an odd octet after the last pair), RESERVED (reserved
+ * C-bits or interference level bits), LIST_BOUND. */
+VELK_EXPORT int gsm0858_resource_information_dec(struct gsm0858_resource_information *out,
+                                                 const uint8_t *val, size_t len);
+/* Returns 2 * COUNT, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_resource_information_enc(uint8_t *buf, size_t room,
+                                                 const struct gsm0858_resource_information *in);
+
+/* ------------------------------------------------------------------------
+ * Message Identifier (one octet)
+ *
+ *   message_type  the message type the element refers to (its name is
+ *                 gsm0858_msg_name's)
+ */
+struct gsm0858_message_identifier {
+	uint8_t message_type;
+};
+
+VELK_EXPORT int gsm0858_message_identifier_dec(struct gsm0858_message_identifier *out,
+                                               const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_message_identifier_enc(uint8_t *buf, size_t room,
+                                               const struct gsm0858_message_identifier *in);
+
+/* ------------------------------------------------------------------------
+ * MS Timing Offset (one octet)
+ *
+ *   offset  the MS timing offset as coded: the offset in bit periods plus
+ *           63
+ */
+struct gsm0858_ms_timing_offset {
+	uint8_t offset;
+};
+
+VELK_EXPORT int gsm0858_ms_timing_offset_dec(struct gsm0858_ms_timing_offset *out,
+                                             const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_ms_timing_offset_enc(uint8_t *buf, size_t room,
+                                             const struct gsm0858_ms_timing_offset *in);
+
+/* ------------------------------------------------------------------------
+ * SMSCB Channel Indicator (one octet: reserved 4, channel indicator 4)
+ *
+ *   channel  0 basic CBCH, 1 extended CBCH (gsm0858_smscb_channel_name);
+ *            other values reserved
+ */
+struct gsm0858_smscb_channel_indicator {
+	uint8_t channel;
+};
+
+VELK_EXPORT const char *gsm0858_smscb_channel_name(unsigned channel);
+VELK_EXPORT int gsm0858_smscb_channel_indicator_dec(struct gsm0858_smscb_channel_indicator *out,
+                                                    const uint8_t *val, size_t len);
+VELK_EXPORT int
+gsm0858_smscb_channel_indicator_enc(uint8_t *buf, size_t room,
+                                    const struct gsm0858_smscb_channel_indicator *in);
+
+/* ------------------------------------------------------------------------
+ * Main Channel Reference (one octet: reserved 5, timeslot 3)
+ *
+ *   timeslot  the timeslot of the main channel of a multislot
+ *             configuration, 0-7
+ */
+struct gsm0858_main_channel_reference {
+	uint8_t timeslot;
+};
+
+VELK_EXPORT int gsm0858_main_channel_reference_dec(struct gsm0858_main_channel_reference *out,
+                                                   const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_main_channel_reference_enc(uint8_t *buf, size_t room,
+                                                   const struct gsm0858_main_channel_reference *in);
 
 VELK_END_DECLS
 

@@ -4,6 +4,7 @@
 // by element identifier.
 
 #include <cstddef>
+#include <iterator>
 
 #include "gsm/gsm0858.h"
 #include "gsm/gsm0858_values.h"
@@ -209,6 +210,64 @@ constexpr velk_field chan_needed_fields[] = {
 };
 constexpr velk_value_desc chan_needed_desc = VF_DESC(gsm0858_channel_needed, chan_needed_fields);
 
+constexpr velk_field release_fields[] = {
+	VF_ENUM(gsm0858_release_mode, mode, "mode", gsm0858_release_mode_name),
+};
+constexpr velk_value_desc release_desc = VF_DESC(gsm0858_release_mode, release_fields);
+
+int resource_has_subchannel(const void *s)
+{
+	return has_subchannel(&static_cast<const gsm0858_resource *>(s)->channel);
+}
+
+// An entry of Resource Information; the list codes it.
+constexpr velk_field resource_fields[] = {
+	VF_ENUM(gsm0858_resource, channel.channel_type, "channel_type", gsm0858_chan_type_name),
+	VF_UINT(gsm0858_resource, channel.subchannel, "subchannel", resource_has_subchannel),
+	VF_UINT(gsm0858_resource, channel.timeslot, "timeslot"),
+	VF_UINT(gsm0858_resource, interf_band, "interf_band"),
+};
+constexpr velk_value_desc resource_desc = {"gsm0858_resource",
+                                           sizeof(gsm0858_resource),
+                                           resource_fields,
+                                           std::size(resource_fields),
+                                           nullptr,
+                                           nullptr};
+
+constexpr velk_field resource_info_fields[] = {
+	VF_LIST(gsm0858_resource_information, channels, count, "channels", &resource_desc),
+};
+constexpr velk_value_desc resource_info_desc =
+	VF_DESC(gsm0858_resource_information, resource_info_fields);
+
+const char *message_type_name(unsigned type)
+{
+	return type > 0xff ? "unknown message" : gsm0858_msg_name(static_cast<uint8_t>(type));
+}
+
+constexpr velk_field msg_id_fields[] = {
+	VF_ENUM(gsm0858_message_identifier, message_type, "message_type", message_type_name),
+};
+constexpr velk_value_desc msg_id_desc = VF_DESC(gsm0858_message_identifier, msg_id_fields);
+
+constexpr velk_field timing_offset_fields[] = {
+	VF_UINT(gsm0858_ms_timing_offset, offset, "offset"),
+};
+constexpr velk_value_desc timing_offset_desc =
+	VF_DESC(gsm0858_ms_timing_offset, timing_offset_fields);
+
+constexpr velk_field smscb_channel_fields[] = {
+	VF_ENUM(gsm0858_smscb_channel_indicator, channel, "channel", gsm0858_smscb_channel_name),
+};
+constexpr velk_value_desc smscb_channel_desc =
+	VF_DESC(gsm0858_smscb_channel_indicator, smscb_channel_fields);
+
+constexpr velk_field main_chan_fields[] = {
+	VF_UINT(gsm0858_main_channel_reference, timeslot, "timeslot"),
+};
+constexpr velk_value_desc main_chan_desc =
+	VF_DESC(gsm0858_main_channel_reference, main_chan_fields);
+
 } // namespace
 
 const struct velk_value_desc *gsm0858_value_desc(uint8_t iei)
@@ -263,6 +322,18 @@ const struct velk_value_desc *gsm0858_value_desc(uint8_t iei)
 		return &smscb_desc;
 	case GSM0858_IE_CHANNEL_NEEDED:
 		return &chan_needed_desc;
+	case GSM0858_IE_RELEASE_MODE:
+		return &release_desc;
+	case GSM0858_IE_RESOURCE_INFORMATION:
+		return &resource_info_desc;
+	case GSM0858_IE_MESSAGE_IDENTIFIER:
+		return &msg_id_desc;
+	case GSM0858_IE_MS_TIMING_OFFSET:
+		return &timing_offset_desc;
+	case GSM0858_IE_SMSCB_CHANNEL_INDICATOR:
+		return &smscb_channel_desc;
+	case GSM0858_IE_MAIN_CHANNEL_REFERENCE:
+		return &main_chan_desc;
 	default:
 		return nullptr;
 	}

@@ -225,6 +225,24 @@ const std::vector<row> &values_test::bssgp_value_rows()
 	         GSM0818_IE_EXTENDED_FEATURE_BITMAP,
 	         "0c",
 	         {{"mocn", 1}, {"cs_ps_coordination", 1}, {"ec_gsm_iot", 0}}},
+
+		{"bucket full ratio", GSM0818_IE_BUCKET_FULL_RATIO, "32", {{"ratio", 50}}},
+		{"flow control granularity 1000",
+	         GSM0818_IE_FLOW_CONTROL_GRANULARITY,
+	         "01",
+	         {{"granularity", 1, "1000 octets or bit/s"}}},
+		{"flow control granularity 100000",
+	         GSM0818_IE_FLOW_CONTROL_GRANULARITY,
+	         "03",
+	         {{"granularity", 3, "100000 octets or bit/s"}}},
+		{"RA-Cap-UPD-Cause TLLI unknown",
+	         GSM0818_IE_RA_CAP_UPD_CAUSE,
+	         "01",
+	         {{"cause", 1, "TLLI unknown in SGSN"}}},
+		{"RA-Cap-UPD-Cause without a name",
+	         GSM0818_IE_RA_CAP_UPD_CAUSE,
+	         "09",
+	         {{"cause", 9, "reserved"}}},
 	};
 	return rows;
 }
@@ -241,8 +259,8 @@ TEST(GsmValues, EveryDescriptionWalks)
 	size_t rsl = 0, bssgp = 0;
 	EXPECT_TRUE(values_test::walk(gsm0858_value_desc, rsl_value_rows(), &rsl));
 	EXPECT_TRUE(values_test::walk(gsm0818_value_desc, bssgp_value_rows(), &bssgp));
-	EXPECT_GE(rsl, 24u);
-	EXPECT_GE(bssgp, 31u);
+	EXPECT_GE(rsl, 30u);
+	EXPECT_GE(bssgp, 34u);
 
 	// The UNITDATA fields, which no element identifier finds.
 	EXPECT_TRUE(values_test::desc_sound(&gsm0818_unitdata_fields_desc));
@@ -316,6 +334,10 @@ TEST(Gsm0818Values, DecodeRefuses)
 	         VELK_VALUE_ERR_RESERVED},
 		{"packet flow timer, two octets", GSM0818_IE_GPRS_TIMER, "2500",
 	         VELK_VALUE_ERR_TOO_LONG},
+		{"flow control granularity, spare bits", GSM0818_IE_FLOW_CONTROL_GRANULARITY, "04",
+	         VELK_VALUE_ERR_RESERVED},
+		{"bucket full ratio, two octets", GSM0818_IE_BUCKET_FULL_RATIO, "3200",
+	         VELK_VALUE_ERR_TOO_LONG},
 	};
 	for (const auto &r : rows) {
 		SCOPED_TRACE(r.label);
@@ -380,6 +402,9 @@ TEST(Gsm0818Values, EncodeRefuses)
 	          inv);
 	EXPECT_EQ(encode_refused(gsm0818_gprs_timer_enc, gsm0818_gprs_timer{8, 0}), inv);
 	EXPECT_EQ(encode_refused(gsm0818_gprs_timer_enc, gsm0818_gprs_timer{0, 32}), inv);
+	EXPECT_EQ(encode_refused(gsm0818_flow_control_granularity_enc,
+	                         gsm0818_flow_control_granularity{4}),
+	          inv);
 	EXPECT_EQ(encode_refused(gsm0818_feature_bitmap_enc,
 	                         gsm0818_feature_bitmap{0, 0, 0, 2, 0, 0, 0, 0}),
 	          inv);

@@ -296,6 +296,57 @@ const std::vector<row> &values_test::rsl_value_rows()
 	         GSM0858_IE_CHANNEL_NEEDED,
 	         "00",
 	         {{"channel", 0, "any channel"}}},
+
+		{"release mode normal",
+	         GSM0858_IE_RELEASE_MODE,
+	         "00",
+	         {{"mode", 0, "normal release"}}},
+		{"release mode local end",
+	         GSM0858_IE_RELEASE_MODE,
+	         "01",
+	         {{"mode", 1, "local end release"}}},
+
+		{"resource information, two channels",
+	         GSM0858_IE_RESOURCE_INFORMATION,
+	         "0a40 1b00",
+	         {{"channels", 2},
+	          {"channels.0.channel_type", 0x01, "Bm + ACCH"},
+	          {"channels.0.timeslot", 2},
+	          {"channels.0.interf_band", 2},
+	          {"channels.1.channel_type", 0x02},
+	          {"channels.1.subchannel", 1},
+	          {"channels.1.timeslot", 3},
+	          {"channels.1.interf_band", 0}}},
+		{"resource information, band 7",
+	         GSM0858_IE_RESOURCE_INFORMATION,
+	         "7de0",
+	         {{"channels", 1}, {"channels.0.subchannel", 7}, {"channels.0.interf_band", 7}}},
+		{"resource information, empty",
+	         GSM0858_IE_RESOURCE_INFORMATION,
+	         "",
+	         {{"channels", 0}}},
+
+		{"message identifier",
+	         GSM0858_IE_MESSAGE_IDENTIFIER,
+	         "21",
+	         {{"message_type", 0x21, "CHANNEL ACTIVATION"}}},
+		{"message identifier, undefined type",
+	         GSM0858_IE_MESSAGE_IDENTIFIER,
+	         "7e",
+	         {{"message_type", 0x7e, "unknown message"}}},
+		{"MS timing offset", GSM0858_IE_MS_TIMING_OFFSET, "3f", {{"offset", 63}}},
+		{"SMSCB basic CBCH",
+	         GSM0858_IE_SMSCB_CHANNEL_INDICATOR,
+	         "00",
+	         {{"channel", 0, "basic CBCH"}}},
+		{"SMSCB extended CBCH",
+	         GSM0858_IE_SMSCB_CHANNEL_INDICATOR,
+	         "01",
+	         {{"channel", 1, "extended CBCH"}}},
+		{"main channel reference",
+	         GSM0858_IE_MAIN_CHANNEL_REFERENCE,
+	         "05",
+	         {{"timeslot", 5}}},
 	};
 	return rows;
 }
@@ -399,6 +450,20 @@ TEST(Gsm0858Values, DecodeRefuses)
 	         VELK_VALUE_ERR_TOO_SHORT},
 		{"system info type, two octets", GSM0858_IE_SYSTEM_INFO_TYPE, "0303",
 	         VELK_VALUE_ERR_TOO_LONG},
+		{"release mode, reserved bits", GSM0858_IE_RELEASE_MODE, "02",
+	         VELK_VALUE_ERR_RESERVED},
+		{"resource information, half a pair", GSM0858_IE_RESOURCE_INFORMATION, "0a400a",
+	         VELK_VALUE_ERR_TOO_LONG},
+		{"resource information, reserved level bits", GSM0858_IE_RESOURCE_INFORMATION,
+	         "0a41", VELK_VALUE_ERR_RESERVED},
+		{"resource information, reserved C-bits", GSM0858_IE_RESOURCE_INFORMATION,
+	         "0a40 0240", VELK_VALUE_ERR_RESERVED},
+		{"SMSCB channel 2", GSM0858_IE_SMSCB_CHANNEL_INDICATOR, "02",
+	         VELK_VALUE_ERR_RESERVED},
+		{"SMSCB channel, reserved bits", GSM0858_IE_SMSCB_CHANNEL_INDICATOR, "10",
+	         VELK_VALUE_ERR_RESERVED},
+		{"main channel reference, reserved bits", GSM0858_IE_MAIN_CHANNEL_REFERENCE, "08",
+	         VELK_VALUE_ERR_RESERVED},
 	};
 	for (const auto &r : rows) {
 		SCOPED_TRACE(r.label);
@@ -411,6 +476,21 @@ TEST(Gsm0858Values, DecodeRefuses)
 		EXPECT_EQ(d->dec(s.b, in.data(), v.size()), r.err);
 		EXPECT_EQ(s.b[0], 0x5a);
 	}
+
+	// 128 pairs, one more than a TLV value holds and the struct keeps.
+	const bytes pairs = [] {
+		bytes b;
+		for (int i = 0; i < 128; i++)
+			b.insert(b.end(), {0x0a, 0x00});
+		return b;
+	}();
+	gsm0858_resource_information ri;
+	ri.count = 0x5a;
+	EXPECT_EQ(gsm0858_resource_information_dec(&ri, pairs.data(), pairs.size()),
+	          VELK_VALUE_ERR_LIST_BOUND);
+	EXPECT_EQ(ri.count, 0x5a);
+	EXPECT_EQ(gsm0858_resource_information_dec(&ri, pairs.data(), pairs.size() - 2), 0);
+	EXPECT_EQ(ri.count, GSM0858_RESOURCE_MAX);
 
 	// Null arguments.
 	gsm0858_cause c{};
@@ -514,6 +594,25 @@ TEST(Gsm0858Values, EncodeRefuses)
 	          VELK_VALUE_ERR_INVALID);
 	EXPECT_EQ(encode_refused(gsm0858_channel_needed_enc, gsm0858_channel_needed{4}),
 	          VELK_VALUE_ERR_INVALID);
+	EXPECT_EQ(encode_refused(gsm0858_release_mode_enc, gsm0858_release_mode{2}),
+	          VELK_VALUE_ERR_INVALID);
+	EXPECT_EQ(encode_refused(gsm0858_main_channel_reference_enc,
+	                         gsm0858_main_channel_reference{8}),
+	          VELK_VALUE_ERR_INVALID);
+	EXPECT_EQ(encode_refused(gsm0858_smscb_channel_indicator_enc,
+	                         gsm0858_smscb_channel_indicator{2}),
+	          VELK_VALUE_ERR_INVALID);
+	gsm0858_resource_information ri{};
+	ri.count = 2;
+	ri.channels[0].channel = {GSM0858_CHAN_BM_ACCH, 0, 1};
+	ri.channels[1].channel = {GSM0858_CHAN_BM_ACCH, 0, 1};
+	ri.channels[1].interf_band = 8;
+	EXPECT_EQ(encode_refused(gsm0858_resource_information_enc, ri), VELK_VALUE_ERR_INVALID);
+	ri.channels[1].interf_band = 0;
+	ri.channels[1].channel.subchannel = 1; // Bm has no subchannel
+	EXPECT_EQ(encode_refused(gsm0858_resource_information_enc, ri), VELK_VALUE_ERR_INVALID);
+	ri.count = GSM0858_RESOURCE_MAX + 1;
+	EXPECT_EQ(encode_refused(gsm0858_resource_information_enc, ri), VELK_VALUE_ERR_INVALID);
 }
 
 // A struct filled by hand encodes to the octets the standard lays out.

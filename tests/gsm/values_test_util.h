@@ -44,7 +44,7 @@ inline bytes hex(const char *s)
 }
 
 // One field a decoded value must have: KEY (a dotted path through nested
-// structs, "rai.mcc"), its integer VALUE, and for a coded value its NAME;
+// structs, "rai.mcc", and list entries, "cells.0.ci"), its integer VALUE, and for a coded value its NAME;
 // for a DIGITS field NAME is the digits; for a BYTES or LIST field VALUE is
 // the count, and NAME (BYTES) the octets in hex.
 struct want {
@@ -85,10 +85,20 @@ inline const velk_field *find_field(const velk_value_desc *desc, const std::stri
 			continue;
 		if (dot == std::string::npos)
 			return f;
+		std::string rest = key.substr(dot + 1);
+		if (f->kind == VELK_FIELD_LIST && f->sub) {
+			// "list.N.key": entry N of the list
+			const size_t dot2 = rest.find('.');
+			const size_t n = std::stoul(rest.substr(0, dot2));
+			if (dot2 == std::string::npos || n >= f->max)
+				return nullptr;
+			*base += f->offset + n * f->elem_size;
+			return find_field(f->sub, rest.substr(dot2 + 1), base);
+		}
 		if (f->kind != VELK_FIELD_STRUCT || !f->sub)
 			return nullptr;
 		*base += f->offset;
-		return find_field(f->sub, key.substr(dot + 1), base);
+		return find_field(f->sub, rest, base);
 	}
 	return nullptr;
 }
