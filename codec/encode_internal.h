@@ -7,17 +7,13 @@
  *
  * The plan holds each element's header, so that nothing is looked up or
  * measured twice, and the message encoder writes into one msgb_put instead
- * of a tlv_encode_one per element. Measured against the encoders that
- * measured first and worked the header out again when writing (bench/,
- * BSSMAP set, minimum times, RelWithDebInfo): the message encoder 183 to
- * 128 ns with g++ 12.2, 185 to 139 ns with clang 14.0; tlv_encode_ordered
- * 13% (g++) and 23% (clang) faster; tlv_encode 9% faster with g++, 11%
- * slower with clang. On one message encoded again and again (26 bytes,
- * ASSIGNMENT REQUEST) the old encoders were 3% to 20% faster.
+ * of a tlv_encode_one per element (bench/README.md: msg_encode,
+ * tlv_encode_ordered).
  */
 #ifndef VELK_CODEC_ENCODE_INTERNAL_H
 #define VELK_CODEC_ENCODE_INTERNAL_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,19 +59,21 @@ inline int plan_element(enc_el *el, const tlv_def &def, uint8_t tag, size_t len,
 		*el = enc_el{val, head, static_cast<uint16_t>(vlen), static_cast<uint8_t>(hlen)};
 		return static_cast<int>(hlen + len);
 	};
-	// The common kind first, then the rest by a switch.
+	// The common kinds first, each tested on its own: the compilers make a
+	// jump table of a switch over them, which guesses worse on varied
+	// messages; the rare ones by a switch.
 	if (k == TLV_TYPE_TLV) [[likely]] {
 		if (len > 0xff)
 			return VELK_TLVP_ERR_UNENCODABLE;
 		return plan(tag | static_cast<uint32_t>(len) << 8, 2, len);
 	}
-	switch (k) {
-	case TLV_TYPE_T:
-		return len == 0 ? plan(tag, 1, 0) : VELK_TLVP_ERR_UNENCODABLE;
-	case TLV_TYPE_TV:
+	if (k == TLV_TYPE_TV)
 		return len == 1 ? plan(tag, 1, 1) : VELK_TLVP_ERR_UNENCODABLE;
-	case TLV_TYPE_FIXED:
+	if (k == TLV_TYPE_FIXED)
 		return len == e.fixed_len ? plan(tag, 1, len) : VELK_TLVP_ERR_UNENCODABLE;
+	if (k == TLV_TYPE_T)
+		return len == 0 ? plan(tag, 1, 0) : VELK_TLVP_ERR_UNENCODABLE;
+	switch (k) {
 	case TLV_TYPE_TL16V:
 		if (len > 0xffff)
 			return VELK_TLVP_ERR_UNENCODABLE;
@@ -116,17 +114,20 @@ inline int plan_element(enc_el *el, const tlv_def &def, uint8_t tag, size_t len,
 }
 
 /* Copies the LEN bytes at VAL to OUT. Most values are a few bytes long, for
- * which a call of memcpy costs more than the copy itself: up to 16 bytes
- * they are moved as two words (or three single bytes) that may overlap but
+ * which a call of memcpy costs more than the copy itself: up to 32 bytes
+ * they are moved as two pieces (or three single bytes) that may overlap but
  * stay inside [VAL, VAL + LEN) and [OUT, OUT + LEN), both read before either
- * is written. Measured against memcpy for every value (bench/, minimum
- * times): it saves 13-30% of tlv_encode_ordered and 14-25% of tlv_encode
- * with g++ 12.2 (21% and 15% on the BSSMAP set, 8% of the message encoder),
- * 22% of tlv_encode_ordered on ASSIGNMENT REQUEST with clang 14.0. */
+ * is written (bench/README.md: tlv_encode, tlv_encode_ordered). */
 inline void copy_value(uint8_t *out, const uint8_t *val, size_t len)
 {
-	if (len > 16) {
+	if (len > 32) {
 		std::memcpy(out, val, len);
+	} else if (len > 16) {
+		unsigned char a[16], b[16];
+		std::memcpy(a, val, 16);
+		std::memcpy(b, val + len - 16, 16);
+		std::memcpy(out, a, 16);
+		std::memcpy(out + len - 16, b, 16);
 	} else if (len >= 8) {
 		uint64_t a, b;
 		std::memcpy(&a, val, 8);
@@ -161,17 +162,108 @@ inline size_t put_element(uint8_t *out, const enc_el &el)
 	return static_cast<size_t>(el.hlen) + el.len;
 }
 
-/* any_of_eight - is any of the eight slots at S present? The encoders skip
- * eight absent slots with one branch: testing slot by slot, tlv_encode takes
- * 1.7 to 3.2 times as long (bench/, minimum times; 2.6x on the BSSMAP set
- * with g++ 12.2, 2.7x with clang 14.0), and the check of a BSSMAP message
- * for slots its definition does not carry was most of the time of its
- * encode (g++ 12.2 -O2, msg_encode/bssmap: 339 ns a message slot by slot,
- * 191 ns with the eight-slot test). */
+/* any_of_eight - is any of the eight slots at S present? Most slots are
+ * absent, so the plain scan skips eight with one branch. */
 inline bool any_of_eight(const tlv_p_entry *s)
 {
 	const auto v = [s](unsigned k) { return reinterpret_cast<uintptr_t>(s[k].val); };
 	return (((v(0) | v(1)) | (v(2) | v(3))) | ((v(4) | v(5)) | (v(6) | v(7)))) != 0;
+}
+
+/*
+ * The present slots of a decoded table as 256 bits (bit t of BITS[t / 64]
+ * set when slot t is present), found at the widest loads the CPU has: the
+ * scan is most of the time of a tlv_encode (bench/README.md: tlv_encode,
+ * floor_encode). scan_pick gives the one for this CPU, asked once at load
+ * (encode.cpp).
+ */
+using scan_fn = void (*)(const tlv_p_entry *s, uint64_t *bits);
+
+inline void scan_plain(const tlv_p_entry *s, uint64_t *bits)
+{
+	for (unsigned w = 0; w < 4; w++) {
+		uint64_t b = 0;
+		for (unsigned g = 0; g < 64; g += 8) {
+			const tlv_p_entry *e = s + 64 * w + g;
+			if (!any_of_eight(e))
+				continue;
+			for (unsigned k = 0; k < 8; k++)
+				b |= uint64_t{e[k].val != nullptr} << (g + k);
+		}
+		bits[w] = b;
+	}
+}
+
+#if VELK_CLEAR_X86
+static_assert(sizeof(tlv_p_entry) == 16 && offsetof(tlv_p_entry, val) == 8,
+              "a slot is a length and a pointer in 16 bytes");
+
+/* Four slots a step: the value pointers of two 32-byte loads side by side,
+ * compared with zero. */
+[[gnu::target("avx2")]] inline void scan_avx2(const tlv_p_entry *s, uint64_t *bits)
+{
+	const char *q = reinterpret_cast<const char *>(s);
+	const __m256i zero = _mm256_setzero_si256();
+	for (unsigned w = 0; w < 4; w++) {
+		uint64_t b = 0;
+		for (unsigned g = 0; g < 64; g += 4) {
+			const char *at = q + 16 * (64 * w + g);
+			const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+			const __m256i y =
+				_mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + 32));
+			// The value lanes, slots g+0, g+2, g+1, g+3, put in order.
+			const __m256i v =
+				_mm256_permute4x64_epi64(_mm256_unpackhi_epi64(x, y), 0xd8);
+			const unsigned none = static_cast<unsigned>(_mm256_movemask_pd(
+				_mm256_castsi256_pd(_mm256_cmpeq_epi64(v, zero))));
+			b |= uint64_t{~none & 0xfu} << g;
+		}
+		bits[w] = b;
+	}
+	_mm256_zeroupper();
+}
+
+/* Eight slots a step: the value pointers of two 64-byte loads gathered in
+ * one register and tested. */
+[[gnu::target("avx512f")]] inline void scan_avx512(const tlv_p_entry *s, uint64_t *bits)
+{
+	const char *q = reinterpret_cast<const char *>(s);
+	const __m512i odd = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+	for (unsigned w = 0; w < 4; w++) {
+		uint64_t b = 0;
+		for (unsigned g = 0; g < 64; g += 8) {
+			const char *at = q + 16 * (64 * w + g);
+			const __m512i x = _mm512_loadu_si512(at);
+			const __m512i y = _mm512_loadu_si512(at + 64);
+			const __m512i v = _mm512_permutex2var_epi64(x, odd, y);
+			b |= uint64_t{_mm512_test_epi64_mask(v, v)} << g;
+		}
+		bits[w] = b;
+	}
+	_mm256_zeroupper();
+}
+#endif
+
+/* scan_pick - the scan for the CPU the code runs on: as clear_pick. */
+inline scan_fn scan_pick()
+{
+#if VELK_CLEAR_X86
+	__builtin_cpu_init();
+	if (__builtin_cpu_supports("avx512f"))
+		return scan_avx512;
+	if (__builtin_cpu_supports("avx2"))
+		return scan_avx2;
+#endif
+	return scan_plain;
+}
+
+/* The scan picked for this CPU (encode.cpp), set at load. */
+extern std::atomic<scan_fn> scan_picked;
+
+/* present_slots - the present slots of TP, through the scan picked. */
+inline void present_slots(const tlv_decoded *tp, uint64_t *bits)
+{
+	scan_picked.load(std::memory_order_relaxed)(tp->lv, bits);
 }
 
 } // namespace velk

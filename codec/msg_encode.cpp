@@ -150,18 +150,13 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 	// Whatever the definition does not take would be dropped silently. A
 	// message that its parse found conforming to this very definition
 	// holds nothing else (struct tlv_msg, CONFORMS), so its 256 slots need
-	// no scan; in any other, most slots are empty and eight are tested at a
-	// time.
+	// no scan.
 	if (!(m->conforms == 1 && m->def == mdef)) {
-		for (unsigned base = 0; base < 256; base += 8) {
-			const tlv_p_entry *s = &m->ies.lv[base];
-			if (!velk::any_of_eight(s))
-				continue;
-			for (unsigned k = 0; k < 8; k++) {
-				if (s[k].val &&
-				    !velk::bit_set(once, static_cast<uint8_t>(base + k)))
-					return VELK_TLVP_ERR_UNENCODABLE;
-			}
+		uint64_t bits[4];
+		velk::present_slots(&m->ies, bits);
+		for (unsigned w = 0; w < 4; w++) {
+			if (bits[w] & ~once[w])
+				return VELK_TLVP_ERR_UNENCODABLE;
 		}
 	}
 	for (unsigned r = 0; r < m->repeat_count; r++) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The store loops that empty decoded tables: each loop this machine runs
-// zeroes exactly the bytes it is given, at every length and alignment.
+// The loops picked for the CPU: each store loop that empties decoded tables
+// zeroes exactly the bytes it is given, at every length and alignment; each
+// slot scan of the encoders finds exactly the present slots.
 
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/clear_internal.h"
+#include "codec/encode_internal.h"
 
 namespace {
 
@@ -85,6 +87,57 @@ TEST(Clear, PickRunsHere)
 	velk::clear_pick()(b + 8, 4096);
 	for (size_t k = 0; k < sizeof(b); k++)
 		ASSERT_EQ(b[k], k < 8 ? 0xff : 0) << "byte " << k;
+}
+
+// Every scan this machine runs, on tables with every slot alone present,
+// and on patterns of many: the bits must be the present slots, whatever
+// the lengths beside the pointers hold.
+TEST(Scan, EveryLoopFindsThePresentSlots)
+{
+	std::vector<std::pair<const char *, velk::scan_fn>> scans{{"plain", velk::scan_plain}};
+#if VELK_CLEAR_X86
+	__builtin_cpu_init();
+	if (__builtin_cpu_supports("avx2"))
+		scans.push_back({"avx2", velk::scan_avx2});
+	if (__builtin_cpu_supports("avx512f"))
+		scans.push_back({"avx512", velk::scan_avx512});
+#endif
+	static const uint8_t byte = 0;
+	std::vector<std::vector<unsigned>> patterns;
+	for (unsigned t = 0; t < 256; t++)
+		patterns.push_back({t});
+	uint64_t x = 0x9e3779b97f4a7c15u;
+	for (unsigned p = 0; p < 64; p++) {
+		std::vector<unsigned> tags;
+		for (unsigned t = 0; t < 256; t++) {
+			x ^= x << 13;
+			x ^= x >> 7;
+			x ^= x << 17;
+			if (x % (p % 8 + 2) == 0)
+				tags.push_back(t);
+		}
+		patterns.push_back(tags);
+	}
+	patterns.push_back({});
+
+	for (const auto &[name, scan] : scans) {
+		for (const auto &tags : patterns) {
+			tlv_decoded d;
+			for (unsigned t = 0; t < 256; t++)
+				d.lv[t] = {static_cast<uint16_t>(0xffff - t), nullptr};
+			uint64_t want[4] = {};
+			for (unsigned t : tags) {
+				d.lv[t].val = &byte;
+				want[t / 64] |= uint64_t{1} << (t % 64);
+			}
+			uint64_t got[4] = {1, 2, 3, 4};
+			scan(d.lv, got);
+			for (unsigned w = 0; w < 4; w++) {
+				ASSERT_EQ(got[w], want[w]) << name << ", word " << w << ", "
+							   << tags.size() << " slots present";
+			}
+		}
+	}
 }
 
 } // namespace
