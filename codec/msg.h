@@ -16,7 +16,8 @@
  * Contents:
  *   Definitions     enum tlv_presence, struct tlv_msg_ie, struct tlv_msg_def
  *   Parsed message  struct tlv_msg, struct tlv_msg_repeat
- *   Check           struct tlv_msg_report, TLV_MSG_* results, tlv_msg_check
+ *   Check           struct tlv_msg_report, struct tlv_msg_place, TLV_MSG_*
+ *                   results, tlv_msg_check, tlv_msg_result_name
  *   Cursor          struct tlv_msg_cursor, tlv_msg_cursor_init, tlv_msg_next,
  *                   tlv_msg_find
  *   Engine          tlv_msg_parse_run, tlv_msg_parse_run_unknown,
@@ -80,7 +81,14 @@ enum tlv_presence {
  * IDENT, when not 0, is the protocol's identity of the element, for names
  * and values where the same tag means different elements in different
  * messages. MIN_LEN and MAX_LEN bound the value length the standard allows
- * (0 and 0: no bound given).
+ * (MIN_LEN 0: no least length; MAX_LEN 0: no greatest one beyond the
+ * layout's), which tlv_msg_check holds every value of the listing to.
+ *
+ * ROLE, when not null, names what the element is in this message, in
+ * lower case: which of the two occurrences of a doubled element the listing
+ * is ("serving" and "target" for the Cell Identifiers of a BSSMAP HANDOVER
+ * REQUEST), or which of its kinds the message means ("used", "chosen" for
+ * a Speech Version). Static text.
  */
 struct tlv_msg_ie {
 	uint8_t iei;
@@ -90,6 +98,7 @@ struct tlv_msg_ie {
 	uint16_t ident TLV_MSG_ZERO;
 	uint16_t min_len TLV_MSG_ZERO;
 	uint16_t max_len TLV_MSG_ZERO;
+	const char *role TLV_MSG_ZERO;
 };
 
 /* A message type: its code, its name and its elements in wire order, and
@@ -148,7 +157,9 @@ struct tlv_msg {
 	int ie_count;      /* elements in the run, repeats included */
 	/* 1 when the parse found, from facts its protocol worked out for the
 	 * type beforehand, that the message carries every mandatory element
-	 * and nothing else: tlv_msg_check then answers TLV_MSG_VALID at once.
+	 * and nothing else, in the definition's order, each value within the
+	 * lengths its listing allows: tlv_msg_check then answers
+	 * TLV_MSG_VALID at once.
 	 * Any other value (0 from the engine's own parse and in a message
 	 * built to be encoded): the check works everything out. Set it to 0
 	 * when changing the slots or repeats of a parsed message: with 1 the
@@ -168,17 +179,36 @@ struct tlv_msg {
  * ------------------------------------------------------------------------ */
 
 /* Results of tlv_msg_check, in the order they win. */
-#define TLV_MSG_VALID 0        /* every mandatory element, nothing else */
-#define TLV_MSG_UNKNOWN_TYPE 1 /* the protocol defines no such type */
-#define TLV_MSG_MISSING_IE 2   /* a mandatory element is absent */
-#define TLV_MSG_UNEXPECTED_IE                                                                      \
-	3 /* an element the type does not carry, or
-                                    carried more often than it allows */
+#define TLV_MSG_VALID 0         /* every mandatory element, nothing else */
+#define TLV_MSG_UNKNOWN_TYPE 1  /* the protocol defines no such type */
+#define TLV_MSG_MISSING_IE 2    /* a mandatory element is absent */
+#define TLV_MSG_UNEXPECTED_IE 3 /* an element the type does not carry */
+#define TLV_MSG_REPEATED_IE                                                                        \
+	4 /* an element carried more often than the
+                                   type allows */
+#define TLV_MSG_BAD_LENGTH                                                                         \
+	5 /* a value longer or shorter than its
+                                   element allows */
 
-/* The most missing and unexpected elements a report lists; more are
- * counted only. */
+/* The most entries each list of a report holds; more are counted only. */
 #define TLV_MSG_REPORT_MAX 32
 
+/* An element of a message as a report lists it: its identifier, the length
+ * of its value and the offset of its first byte from the message start. */
+struct tlv_msg_place {
+	uint8_t iei;
+	uint16_t len;
+	size_t offset;
+};
+
+/*
+ * What tlv_msg_check found. Every list holds its entries in wire order up to
+ * its count (at most TLV_MSG_REPORT_MAX of them; entries beyond the count
+ * are left as they were). A message built to be encoded has no wire order:
+ * its elements are taken in order of tags, first occurrences before
+ * repeats, each with offset 0 but a repeat, which has the offset its entry
+ * gives.
+ */
 struct tlv_msg_report {
 	int result; /* a TLV_MSG_* result */
 	/* mandatory elements absent, in the definition's order, one entry per
@@ -186,31 +216,57 @@ struct tlv_msg_report {
 	 * absent is listed once; with both absent, twice) */
 	unsigned missing_count;
 	uint8_t missing[TLV_MSG_REPORT_MAX];
-	/* elements the type does not carry, or occurrences beyond what it
-	 * carries, in wire order, with the offset of each from the message
-	 * start (for a message built to be encoded, which has no wire order:
-	 * its slots in order of tags with offset 0, then its repeats) */
+	/* elements the type does not carry */
 	unsigned unexpected_count;
-	struct {
-		uint8_t iei;
-		size_t offset;
-	} unexpected[TLV_MSG_REPORT_MAX];
+	struct tlv_msg_place unexpected[TLV_MSG_REPORT_MAX];
+	/* occurrences of an element beyond those the type carries (the third
+	 * Cell Identifier of a HANDOVER REQUEST, the second Cause of a CLEAR
+	 * COMMAND), and a repeat of a tag whose first occurrence the message
+	 * lacks, which would be read back as the first */
+	unsigned repeated_count;
+	struct tlv_msg_place repeated[TLV_MSG_REPORT_MAX];
+	/* values outside the lengths their listing allows (tlv_msg_ie.min_len
+	 * and max_len) */
+	unsigned bad_length_count;
+	struct tlv_msg_place bad_length[TLV_MSG_REPORT_MAX];
+	/* elements that come before one the definition lists ahead of them:
+	 * each is listed where it is met. The order does not decide the
+	 * result (receivers in the field take elements out of order; a caller
+	 * who requires the order tests MISPLACED_COUNT). Always 0 for a
+	 * message built to be encoded, which the encoder writes in order. */
+	unsigned misplaced_count;
+	struct tlv_msg_place misplaced[TLV_MSG_REPORT_MAX];
+	/* repeats a message built to be encoded counts in REPEAT_COUNT but
+	 * does not keep (more than TLV_MSG_MAX_REPEATS): they cannot be seen,
+	 * nor encoded, and make the result TLV_MSG_REPEATED_IE at least */
+	unsigned repeats_unseen;
 };
 
 /*
- * tlv_msg_check - check the parsed message M against its definition M->DEF.
+ * tlv_msg_check - check the message M against its definition M->DEF.
  * Fills *REP (always, when REP is not null) and returns REP->RESULT: the
  * first of TLV_MSG_UNKNOWN_TYPE (M->DEF null; nothing else is checked),
- * TLV_MSG_MISSING_IE, TLV_MSG_UNEXPECTED_IE that holds, else TLV_MSG_VALID.
- * Both lists are filled whatever the result, each up to its count (at most
- * TLV_MSG_REPORT_MAX entries; entries beyond are left as they were). The
- * order of the elements on the wire is not checked. M is only read; for a
- * parsed message the check relies on IE_COUNT, REPEAT_COUNT, REPEAT and
- * CONFORMS as the parse left them, and walks the run again (with
- * IE_TABLE) only to place unexpected elements. Null M or REP gives
- * VELK_TLVP_ERR_INVALID_ARG, with *REP untouched.
+ * TLV_MSG_MISSING_IE, TLV_MSG_UNEXPECTED_IE, TLV_MSG_REPEATED_IE,
+ * TLV_MSG_BAD_LENGTH that holds, else TLV_MSG_VALID. Every list is filled
+ * whatever the result. M is only read.
+ *
+ * The message is what its slots and repeats hold, as the encoder would
+ * write it: a parsed message is checked on its bytes (with IE_TABLE and
+ * UNKNOWN_AS, read as the parse reads them), which give the wire order and
+ * the offsets, as long as its slots and repeats are those the bytes give;
+ * one changed after the parse, or built to be encoded, is checked on its
+ * slots and repeats. A parsed message whose CONFORMS is 1 is valid at
+ * once (the parse found it complete, in order and within its lengths).
+ * A message built to be encoded needs its DEF: the protocol's check
+ * (gsm0808_msg_check and the others) finds it from the type. Null M or REP
+ * gives VELK_TLVP_ERR_INVALID_ARG, with *REP untouched.
  */
 VELK_EXPORT int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep);
+
+/* tlv_msg_result_name - a short text for the tlv_msg_check result RESULT
+ * ("valid", "mandatory element missing", ...), or "unknown result" for any
+ * other value. Never null; static text. */
+VELK_EXPORT const char *tlv_msg_result_name(int result);
 
 /* ------------------------------------------------------------------------
  * Cursor over a parsed message
@@ -268,7 +324,10 @@ VELK_EXPORT const struct tlv_p_entry *tlv_msg_find(const struct tlv_msg *m, uint
  * elements (also in M->IE_COUNT), or the error code of the cursor, with
  * ERR_OFFSET and ERR_TAG set to the element that broke and the elements
  * before it kept in M; VELK_TLVP_ERR_INVALID_ARG for null M or DEF, null
- * DATA with a non-zero LEN, or IES_OFFSET beyond LEN.
+ * DATA with a non-zero LEN, or IES_OFFSET beyond LEN (*M emptied), and for
+ * a run of more elements than an int counts (more than INT_MAX, which takes
+ * a run of over 2 GiB), with *M emptied but for TYPE, DATA, LEN and
+ * IES_OFFSET: no element is kept, so nothing counts wrong.
  */
 VELK_EXPORT int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
                                   const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
@@ -297,8 +356,10 @@ VELK_EXPORT int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_de
  * doubled element, the first repeat of that tag. Absent elements are
  * skipped (tlv_msg_check says whether the message is complete). Returns the
  * bytes appended, or VELK_TLVP_ERR_NO_ROOM, VELK_TLVP_ERR_UNENCODABLE (a
- * slot its layout cannot carry, or a present slot or repeat that MDEF does
- * not carry, which would otherwise be lost), VELK_TLVP_ERR_INVALID_ARG (a
+ * slot its layout cannot carry, a present slot or repeat that MDEF does
+ * not carry, which would otherwise be lost, or a repeat of a tag whose slot
+ * is empty, which would be read back as the first occurrence: the target
+ * cell of a HANDOVER REQUEST as its serving cell), VELK_TLVP_ERR_INVALID_ARG (a
  * null argument); on an error nothing is appended. M is only read.
  */
 VELK_EXPORT int tlv_msg_encode_run(struct msgb *msg, const struct tlv_def *def,

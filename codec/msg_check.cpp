@@ -1,212 +1,273 @@
 // SPDX-License-Identifier: Apache-2.0
-// tlv_msg_check: a parsed message against its type's definition.
+// tlv_msg_check: a message against its type's definition.
 //
 // A message whose parse found it conforming (tlv_msg.conforms, from facts
 // its protocol worked out for the type at compile time) is valid at once.
-// Otherwise the missing elements come from the slots and the repeats alone,
-// in one pass over the definition. Whether anything is unexpected is
-// settled without a walk as long as the message keeps all its repeats: the
-// occurrences the definition accounts for are counted, and when they make
-// up every element the parse read, nothing else is in the message. Only
-// when they fall short is the run walked again, to find the elements beyond
-// the definition in wire order with their offsets.
+// Otherwise every occurrence of an element is set against the listings of
+// the definition: occurrence k of a tag (from 0) is the tag's listing k,
+// when the definition lists it that often. Occurrences come from the bytes
+// of a parsed message (wire order, offsets) as long as the message's slots
+// and repeats are what the bytes give; else, for a message changed after its
+// parse or built to be encoded, from the slots and repeats themselves, which
+// is what an encoder would write.
 
 #include <cstdint>
 #include <cstring>
 
-#include "codec/cursor_internal.h"
+#include "codec/encode_internal.h"
 #include "codec/msg.h"
+#include "codec/msg_internal.h"
+#include "codec/msg_pos_internal.h"
 
 namespace {
 
-// Can the element run of M be walked again? It can when M was parsed: the
-// parse leaves the bytes and the element table.
-bool can_walk(const tlv_msg &m)
+constexpr tlv_msg_def no_elements = {0, "", nullptr, 0};
+
+// The listings of a definition by tag.
+struct listings {
+	uint16_t count[256];  // listings of each tag (at most 255)
+	uint16_t first[256];  // index of the first, none when unlisted
+	uint16_t second[256]; // index of the second, none when listed once
+	const tlv_msg_def *def;
+
+	explicit listings(const tlv_msg_def &d) : def(&d)
+	{
+		std::memset(count, 0, sizeof(count));
+		std::memset(first, 0xff, sizeof(first));
+		std::memset(second, 0xff, sizeof(second));
+		for (unsigned i = 0; i < d.ie_count; i++) {
+			const uint8_t tag = d.ies[i].iei;
+			if (count[tag] == 0)
+				first[tag] = static_cast<uint16_t>(i);
+			else if (count[tag] == 1)
+				second[tag] = static_cast<uint16_t>(i);
+			count[tag]++;
+		}
+	}
+
+	// The index of listing K of TAG, K below count[TAG].
+	unsigned nth(uint8_t tag, unsigned k) const
+	{
+		if (k == 0)
+			return first[tag];
+		if (k == 1)
+			return second[tag];
+		for (unsigned i = second[tag] + 1u;; i++)
+			if (def->ies[i].iei == tag && --k == 1)
+				return i;
+	}
+};
+
+void empty(tlv_msg_report *rep)
 {
-	return m.data && m.ie_table && m.ies_offset <= m.len;
+	rep->missing_count = 0;
+	rep->unexpected_count = 0;
+	rep->repeated_count = 0;
+	rep->bad_length_count = 0;
+	rep->misplaced_count = 0;
+	rep->repeats_unseen = 0;
 }
 
-// Walks the elements of M from its start, calling F(element) for each
-// element up to the end or the first error (where the parse stopped too);
-// offsets are from the message start.
-template <typename F> void walk(const tlv_msg &m, F f)
+void add(unsigned *count, tlv_msg_place *list, uint8_t tag, uint16_t len, size_t offset)
 {
-	tlv_msg_cursor cur;
-	if (tlv_msg_cursor_init(&cur, &m) < 0)
-		return;
-	tlv_element el;
-	while (tlv_msg_next(&cur, &el) == 1)
-		f(el);
+	if (*count < TLV_MSG_REPORT_MAX)
+		list[*count] = tlv_msg_place{tag, len, offset};
+	(*count)++;
 }
 
-// The repeats of TAG that M keeps.
-unsigned kept_repeats(const tlv_msg &m, uint8_t tag)
+// Sets the occurrences of a message against the listings, one at a time, in
+// wire order, and fills the report's lists.
+struct tally {
+	const listings &ls;
+	tlv_msg_report *rep;
+	unsigned seen[256] = {}; // occurrences of each tag so far
+	unsigned last = 0;       // the furthest tagged listing met so far
+
+	tally(const listings &l, tlv_msg_report *r) : ls(l), rep(r)
+	{
+		empty(rep);
+	}
+
+	void occurrence(uint8_t tag, uint16_t len, size_t offset)
+	{
+		const unsigned k = seen[tag];
+		if (ls.count[tag] == 0) {
+			add(&rep->unexpected_count, rep->unexpected, tag, len, offset);
+			return;
+		}
+		if (k >= ls.count[tag]) {
+			add(&rep->repeated_count, rep->repeated, tag, len, offset);
+			return;
+		}
+		seen[tag]++;
+		const unsigned i = ls.nth(tag, k);
+		const tlv_msg_ie &ie = ls.def->ies[i];
+		if ((ie.min_len && len < ie.min_len) || (ie.max_len && len > ie.max_len))
+			add(&rep->bad_length_count, rep->bad_length, tag, len, offset);
+		// Positional elements lie where the layout puts them.
+		if (velk::positional_kind(ie.kind))
+			return;
+		if (i < last)
+			add(&rep->misplaced_count, rep->misplaced, tag, len, offset);
+		else
+			last = i;
+	}
+
+	// A repeat of TAG whose first occurrence the message lacks.
+	void orphan(uint8_t tag, uint16_t len, size_t offset)
+	{
+		add(&rep->repeated_count, rep->repeated, tag, len, offset);
+	}
+
+	int finish()
+	{
+		uint16_t rank[256] = {};
+		for (unsigned i = 0; i < ls.def->ie_count; i++) {
+			const uint8_t tag = ls.def->ies[i].iei;
+			const unsigned k = rank[tag]++;
+			if (seen[tag] <= k && ls.def->ies[i].presence == TLV_PRES_M) {
+				if (rep->missing_count < TLV_MSG_REPORT_MAX)
+					rep->missing[rep->missing_count] = tag;
+				rep->missing_count++;
+			}
+		}
+		if (rep->missing_count)
+			rep->result = TLV_MSG_MISSING_IE;
+		else if (rep->unexpected_count)
+			rep->result = TLV_MSG_UNEXPECTED_IE;
+		else if (rep->repeated_count || rep->repeats_unseen)
+			rep->result = TLV_MSG_REPEATED_IE;
+		else if (rep->bad_length_count)
+			rep->result = TLV_MSG_BAD_LENGTH;
+		else
+			rep->result = TLV_MSG_VALID;
+		return rep->result;
+	}
+};
+
+unsigned kept(const tlv_msg &m)
 {
-	const unsigned kept =
-		m.repeat_count < TLV_MSG_MAX_REPEATS ? m.repeat_count : TLV_MSG_MAX_REPEATS;
+	return m.repeat_count < TLV_MSG_MAX_REPEATS ? m.repeat_count : TLV_MSG_MAX_REPEATS;
+}
+
+// The present slots of M.
+unsigned present_slots(const tlv_msg &m)
+{
 	unsigned n = 0;
-	for (unsigned i = 0; i < kept; i++)
-		n += m.repeat[i].tag == tag;
+	for (unsigned base = 0; base < 256; base += 8) {
+		const tlv_p_entry *s = &m.ies.lv[base];
+		if (!velk::any_of_eight(s))
+			continue;
+		for (unsigned k = 0; k < 8; k++)
+			n += s[k].val != nullptr;
+	}
 	return n;
 }
 
-void add_missing(tlv_msg_report *rep, uint8_t tag)
+// The occurrences of a parsed message from its bytes, in wire order. False
+// when the bytes do not give its slots and repeats (the message was changed
+// after its parse): the tally is then to be thrown away.
+bool tally_wire(const tlv_msg &m, tally &t)
 {
-	if (rep->missing_count < TLV_MSG_REPORT_MAX)
-		rep->missing[rep->missing_count] = tag;
-	rep->missing_count++;
-}
-
-void add_unexpected(tlv_msg_report *rep, uint8_t tag, size_t offset)
-{
-	if (rep->unexpected_count < TLV_MSG_REPORT_MAX) {
-		rep->unexpected[rep->unexpected_count].iei = tag;
-		rep->unexpected[rep->unexpected_count].offset = offset;
-	}
-	rep->unexpected_count++;
-}
-
-// The listed tags of DEF: how many times each is listed.
-void count_listings(const tlv_msg_def &def, uint8_t *listed)
-{
-	std::memset(listed, 0, 256);
-	for (unsigned i = 0; i < def.ie_count; i++) {
-		const uint8_t tag = def.ies[i].iei;
-		if (listed[tag] < UINT8_MAX)
-			listed[tag]++;
-	}
-}
-
-// The mandatory listings of DEF that M lacks, and the number of elements of
-// M the definition accounts for (each listing at most one occurrence).
-// Listing k of a tag (from 0) is there when the tag occurs k + 1 times:
-// the slot for k = 0, the k-th kept repeat of the tag for k > 0.
-//
-// A listing whose slot is empty is absent whatever its rank (without a
-// first occurrence there are no repeats), so ranks are only worked out for
-// the listings found present, against the present ones before.
-size_t missing_from_slots(const tlv_msg &m, const tlv_msg_def &def, tlv_msg_report *rep)
-{
-	uint8_t present[255]; // tags of the present listings so far
-	unsigned npresent = 0;
-	size_t accounted = 0;
-	for (unsigned i = 0; i < def.ie_count; i++) {
-		const uint8_t tag = def.ies[i].iei;
-		bool there = m.ies.lv[tag].val != nullptr;
-		if (there) {
-			unsigned k = 0;
-			for (unsigned j = 0; j < npresent; j++)
-				k += present[j] == tag;
-			if (k)
-				there = kept_repeats(m, tag) >= k;
-			if (there)
-				present[npresent++] = tag;
+	tlv_msg_cursor cur;
+	if (tlv_msg_cursor_init(&cur, &m) < 0)
+		return false;
+	unsigned slots = 0, repeats = 0;
+	const unsigned keep = kept(m);
+	unsigned seen[256] = {};
+	tlv_element el;
+	while (tlv_msg_next(&cur, &el) == 1) {
+		if (seen[el.tag]++ == 0) {
+			const tlv_p_entry &s = m.ies.lv[el.tag];
+			if (s.val != el.val || s.len != el.len)
+				return false;
+			slots++;
+		} else {
+			if (repeats < keep) {
+				const tlv_msg_repeat &r = m.repeat[repeats];
+				if (r.tag != el.tag || r.val != el.val || r.len != el.len)
+					return false;
+			}
+			repeats++;
 		}
-		if (there)
-			accounted++;
-		else if (def.ies[i].presence == TLV_PRES_M)
-			add_missing(rep, tag);
+		t.occurrence(el.tag, el.len, el.offset);
 	}
-	return accounted;
+	return repeats == m.repeat_count && slots == present_slots(m);
 }
 
-// The same from the occurrences of each tag counted on the wire, for a
-// message whose repeats were not all kept.
-void missing_from_counts(const tlv_msg_def &def, const uint8_t *occurs, tlv_msg_report *rep)
+// The occurrences of M from its slots (in order of tags) and the repeats
+// it keeps.
+void tally_content(const tlv_msg &m, tally &t)
 {
-	uint8_t rank[256] = {};
-	for (unsigned i = 0; i < def.ie_count; i++) {
-		const uint8_t tag = def.ies[i].iei;
-		const unsigned k = rank[tag];
-		if (rank[tag] < UINT8_MAX)
-			rank[tag]++;
-		if (occurs[tag] <= k && def.ies[i].presence == TLV_PRES_M)
-			add_missing(rep, tag);
+	for (unsigned base = 0; base < 256; base += 8) {
+		const tlv_p_entry *s = &m.ies.lv[base];
+		if (!velk::any_of_eight(s))
+			continue;
+		for (unsigned k = 0; k < 8; k++)
+			if (s[k].val)
+				t.occurrence(static_cast<uint8_t>(base + k), s[k].len, 0);
 	}
+	for (unsigned i = 0; i < kept(m); i++) {
+		const tlv_msg_repeat &r = m.repeat[i];
+		if (m.ies.lv[r.tag].val)
+			t.occurrence(r.tag, r.len, r.offset);
+		else
+			t.orphan(r.tag, r.len, r.offset);
+	}
+	if (m.repeat_count > TLV_MSG_MAX_REPEATS)
+		t.rep->repeats_unseen = m.repeat_count - TLV_MSG_MAX_REPEATS;
 }
 
 } // namespace
+
+int velk::msg_check(const tlv_msg &m, const tlv_msg_def *def, tlv_msg_report *rep)
+{
+	empty(rep);
+	if (!def) {
+		rep->result = TLV_MSG_UNKNOWN_TYPE;
+		return rep->result;
+	}
+	// The parse found the message conforming to this very definition.
+	if (m.conforms == 1 && def == m.def) {
+		rep->result = TLV_MSG_VALID;
+		return rep->result;
+	}
+	if (!def->ies)
+		def = &no_elements;
+	const listings ls(*def);
+	{
+		tally t(ls, rep);
+		if (m.ie_table && tally_wire(m, t))
+			return t.finish();
+	}
+	tally t(ls, rep); // starts the lists again
+	tally_content(m, t);
+	return t.finish();
+}
 
 extern "C" int tlv_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep)
 {
 	if (!m || !rep)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	// The lists are written up to their counts only.
-	rep->missing_count = 0;
-	rep->unexpected_count = 0;
-	const tlv_msg_def *def = m->def;
-	if (!def) {
-		rep->result = TLV_MSG_UNKNOWN_TYPE;
-		return rep->result;
-	}
-	// The parse found the message conforming: nothing is missing, nothing
-	// unexpected.
-	if (m->conforms == 1) {
-		rep->result = TLV_MSG_VALID;
-		return rep->result;
-	}
-	static const tlv_msg_def no_elements = {0, "", nullptr, 0};
-	if (!def->ies)
-		def = &no_elements;
+	return velk::msg_check(*m, m->def, rep);
+}
 
-	const bool walkable = can_walk(*m);
-	const bool all_kept = m->repeat_count <= TLV_MSG_MAX_REPEATS;
-	bool settled = false;
-	if (all_kept || !walkable) {
-		const size_t accounted = missing_from_slots(*m, *def, rep);
-		// Every element the parse read is one the definition takes:
-		// nothing is unexpected.
-		settled = all_kept && walkable && m->ie_count >= 0 &&
-		          accounted == static_cast<size_t>(m->ie_count);
-	} else {
-		// With repeats lost, only the bytes tell how often each tag
-		// occurs.
-		uint8_t occurs[256] = {};
-		walk(*m, [&](const tlv_element &el) {
-			if (occurs[el.tag] < UINT8_MAX)
-				occurs[el.tag]++;
-		});
-		missing_from_counts(*def, occurs, rep);
+extern "C" const char *tlv_msg_result_name(int result)
+{
+	switch (result) {
+	case TLV_MSG_VALID:
+		return "valid";
+	case TLV_MSG_UNKNOWN_TYPE:
+		return "message type without definition";
+	case TLV_MSG_MISSING_IE:
+		return "mandatory element missing";
+	case TLV_MSG_UNEXPECTED_IE:
+		return "element the message type does not carry";
+	case TLV_MSG_REPEATED_IE:
+		return "element carried more often than the message type allows";
+	case TLV_MSG_BAD_LENGTH:
+		return "element value of a length its element does not allow";
+	default:
+		return "unknown result";
 	}
-
-	if (!settled) {
-		uint8_t listed[256];
-		count_listings(*def, listed);
-		uint8_t seen[256] = {};
-		if (walkable) {
-			walk(*m, [&](const tlv_element &el) {
-				if (seen[el.tag] < UINT8_MAX)
-					seen[el.tag]++;
-				if (seen[el.tag] > listed[el.tag])
-					add_unexpected(rep, el.tag, el.offset);
-			});
-		} else {
-			// A message built to be encoded: its slots in order of tags
-			// (no offsets), then the repeats it keeps.
-			for (unsigned t = 0; t < 256; t++) {
-				if (!m->ies.lv[t].val)
-					continue;
-				seen[t] = 1;
-				if (!listed[t])
-					add_unexpected(rep, static_cast<uint8_t>(t), 0);
-			}
-			const unsigned kept = all_kept ? m->repeat_count
-			                               : static_cast<unsigned>(TLV_MSG_MAX_REPEATS);
-			for (unsigned i = 0; i < kept; i++) {
-				const tlv_msg_repeat &r = m->repeat[i];
-				if (seen[r.tag] < UINT8_MAX)
-					seen[r.tag]++;
-				if (seen[r.tag] > listed[r.tag])
-					add_unexpected(rep, r.tag, r.offset);
-			}
-		}
-	}
-
-	if (rep->missing_count)
-		rep->result = TLV_MSG_MISSING_IE;
-	else if (rep->unexpected_count)
-		rep->result = TLV_MSG_UNEXPECTED_IE;
-	else
-		rep->result = TLV_MSG_VALID;
-	return rep->result;
 }

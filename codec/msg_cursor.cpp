@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "codec/cursor_internal.h"
 #include "codec/msg.h"
@@ -22,7 +23,10 @@ extern "C" int tlv_msg_cursor_init(struct tlv_msg_cursor *cur, const struct tlv_
 	    m->run_offset > m->len)
 		return VELK_TLVP_ERR_INVALID_ARG;
 	velk::cursor_start(&cur->run, m->ie_table, m->data, m->len);
-	cur->run.unknown_as = m->unknown_as;
+	// Copied as bytes: a caller may have stored any number there, and
+	// loading one outside the enumerators as a tlv_kind is undefined; the
+	// cursor reads it as the parse does.
+	std::memcpy(&cur->run.unknown_as, &m->unknown_as, sizeof(cur->run.unknown_as));
 	cur->run.pos = m->run_offset;
 	cur->at = m->ies_offset;
 	cur->phase = 0;

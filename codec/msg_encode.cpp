@@ -159,8 +159,9 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 				return VELK_TLVP_ERR_UNENCODABLE;
 		}
 	}
+	// A repeat without its first occurrence would be read back as it.
 	for (unsigned r = 0; r < m->repeat_count; r++) {
-		if (!used[r])
+		if (!used[r] || !m->ies.lv[m->repeat[r].tag].val)
 			return VELK_TLVP_ERR_UNENCODABLE;
 	}
 	return 0;

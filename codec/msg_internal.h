@@ -107,6 +107,11 @@ uint8_t *msg_write_run(uint8_t *out, const msg_plan &plan);
 int msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_def *mdef,
                       const tlv_msg *m, const uint8_t *hdr, size_t hdr_len);
 
+/* msg_check - tlv_msg_check of M against the definition DEF in place of
+ * M.DEF (REP not null): what a protocol's check calls with the definition
+ * of a message built to be encoded. */
+int msg_check(const tlv_msg &m, const tlv_msg_def *def, tlv_msg_report *rep);
+
 /* msg_header_fault - for a message whose header broke: empties *M but for
  * DATA (BUF), LEN and ERR_OFFSET (OFFSET, the header field at fault), and
  * returns RC. */

@@ -16,10 +16,45 @@
 
 namespace {
 
+// Are the elements of M, parsed whole with every element of a listed tag
+// and at most one repeat of a doubled tag, each within the value lengths
+// its listing allows, and the tagged ones in the definition's order? Their
+// values lie in the parsed bytes in wire order, so the order of the value
+// pointers is the order on the wire.
+bool in_order_and_bounds(const tlv_msg &m)
+{
+	const tlv_msg_def &def = *m.def;
+	uint64_t met[4] = {};
+	const uint8_t *last = nullptr;
+	for (unsigned i = 0; i < def.ie_count; i++) {
+		const tlv_msg_ie &ie = def.ies[i];
+		const tlv_p_entry *occ = &m.ies.lv[ie.iei];
+		tlv_p_entry again{};
+		if (velk::bit_set(met, ie.iei)) { // the second listing: the repeat
+			for (unsigned r = 0; r < m.repeat_count; r++)
+				if (m.repeat[r].tag == ie.iei)
+					again = tlv_p_entry{m.repeat[r].len, m.repeat[r].val};
+			occ = &again;
+		}
+		met[ie.iei >> 6] |= uint64_t{1} << (ie.iei & 63);
+		if (!occ->val)
+			continue;
+		if ((ie.min_len && occ->len < ie.min_len) || (ie.max_len && occ->len > ie.max_len))
+			return false;
+		if (velk::positional_kind(ie.kind))
+			continue;
+		if (last && occ->val <= last)
+			return false;
+		last = occ->val;
+	}
+	return true;
+}
+
 // Does the message M, parsed whole, conform to the definition the facts F
 // describe? Every element was of a listed tag (the walk counted those that
 // were not); each repeat must be of a doubled tag, and the only repeat of
-// it; every mandatory listing must be there.
+// it; every mandatory listing must be there, every value within its
+// lengths and the elements in order.
 bool conforms(const tlv_msg &m, const velk::msg_facts &f)
 {
 	if (m.repeat_count > TLV_MSG_MAX_REPEATS)
@@ -36,7 +71,7 @@ bool conforms(const tlv_msg &m, const velk::msg_facts &f)
 		if (f.mandatory[i].rank == 0 ? !m.ies.lv[tag].val : !velk::bit_set(again, tag))
 			return false;
 	}
-	return true;
+	return in_order_and_bounds(m);
 }
 
 template <bool FACTS>
@@ -128,8 +163,15 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 	}
 	// Only a run longer than INT_MAX bytes can hold more elements than the
 	// result can count.
-	if (n > INT_MAX)
+	if (n > INT_MAX) {
+		velk::clear_tables(m, offsetof(tlv_msg, repeat));
+		m->type = type;
+		m->data = data;
+		m->len = len;
+		m->ies_offset = ies_offset;
+		m->run_offset = ies_offset;
 		return VELK_TLVP_ERR_INVALID_ARG;
+	}
 	m->ie_count = static_cast<int>(n);
 	if (rc < 0) {
 		m->err_offset = at + el.offset;

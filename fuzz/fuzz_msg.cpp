@@ -343,12 +343,14 @@ void expect_same_elements(const tlv_msg &a, const tlv_msg &b)
 }
 
 // What the check must find for the occurrences OCC against definition D:
-// the mandatory listings left absent, the occurrences D does not carry,
-// and whether the elements come in D's order (occurrence k of a tag takes
-// listing k of it, and the listings taken rise).
+// the mandatory listings left absent, the occurrences of tags D does not
+// list, those beyond the listings of their tag, the values outside their
+// listing's lengths, the tagged elements met after one listed later
+// (occurrence k of a tag takes listing k of it), and whether the elements
+// come in D's order, each taken by a listing.
 struct Expected {
 	std::vector<uint8_t> missing;
-	std::vector<Occurrence> unexpected;
+	std::vector<Occurrence> unexpected, repeated, bad_length, misplaced;
 	bool in_order = true;
 };
 
@@ -368,23 +370,33 @@ Expected expect(const tlv_msg_def *d, const std::vector<Occurrence> &occ)
 	unsigned seen[256] = {};
 	int last = -1;
 	for (const Occurrence &o : occ) {
-		if (++seen[o.tag] > listed[o.tag]) {
+		if (!listed[o.tag]) {
 			e.unexpected.push_back(o);
-			e.in_order = false;
 			continue;
 		}
-		int at = -1;
+		if (++seen[o.tag] > listed[o.tag]) {
+			e.repeated.push_back(o);
+			continue;
+		}
+		unsigned at = 0;
 		unsigned k = 0;
 		for (unsigned i = 0; i < d->ie_count; i++) {
 			if (d->ies[i].iei == o.tag && ++k == seen[o.tag]) {
-				at = static_cast<int>(i);
+				at = i;
 				break;
 			}
 		}
-		if (at <= last)
-			e.in_order = false;
-		last = at;
+		const tlv_msg_ie &ie = d->ies[at];
+		if ((ie.min_len && o.len < ie.min_len) || (ie.max_len && o.len > ie.max_len))
+			e.bad_length.push_back(o);
+		if (ie.kind) // a positional element lies where its layout puts it
+			continue;
+		if (static_cast<int>(at) < last)
+			e.misplaced.push_back(o);
+		else
+			last = static_cast<int>(at);
 	}
+	e.in_order = e.unexpected.empty() && e.repeated.empty() && e.misplaced.empty();
 	return e;
 }
 
@@ -392,18 +404,37 @@ int result_of(const Expected &e)
 {
 	return !e.missing.empty()      ? TLV_MSG_MISSING_IE
 	       : !e.unexpected.empty() ? TLV_MSG_UNEXPECTED_IE
+	       : !e.repeated.empty()   ? TLV_MSG_REPEATED_IE
+	       : !e.bad_length.empty() ? TLV_MSG_BAD_LENGTH
 	                               : TLV_MSG_VALID;
+}
+
+// The list LIST of COUNT entries holds the occurrences WANT.
+void expect_places(const tlv_msg_place *list, unsigned count, const std::vector<Occurrence> &want)
+{
+	VELK_ASSERT(count == want.size());
+	for (unsigned i = 0; i < want.size() && i < TLV_MSG_REPORT_MAX; i++)
+		VELK_ASSERT(list[i].iei == want[i].tag && list[i].offset == want[i].offset &&
+		            list[i].len == want[i].len);
+}
+
+void same_places(const tlv_msg_place *a, unsigned na, const tlv_msg_place *b, unsigned nb)
+{
+	VELK_ASSERT(na == nb);
+	for (unsigned i = 0; i < na && i < TLV_MSG_REPORT_MAX; i++)
+		VELK_ASSERT(a[i].iei == b[i].iei && a[i].offset == b[i].offset &&
+		            a[i].len == b[i].len);
 }
 
 void expect_same_report(const tlv_msg_report &a, const tlv_msg_report &b)
 {
-	VELK_ASSERT(a.result == b.result && a.missing_count == b.missing_count &&
-	            a.unexpected_count == b.unexpected_count);
+	VELK_ASSERT(a.result == b.result && a.missing_count == b.missing_count);
 	for (unsigned i = 0; i < a.missing_count && i < TLV_MSG_REPORT_MAX; i++)
 		VELK_ASSERT(a.missing[i] == b.missing[i]);
-	for (unsigned i = 0; i < a.unexpected_count && i < TLV_MSG_REPORT_MAX; i++)
-		VELK_ASSERT(a.unexpected[i].iei == b.unexpected[i].iei &&
-		            a.unexpected[i].offset == b.unexpected[i].offset);
+	same_places(a.unexpected, a.unexpected_count, b.unexpected, b.unexpected_count);
+	same_places(a.repeated, a.repeated_count, b.repeated, b.repeated_count);
+	same_places(a.bad_length, a.bad_length_count, b.bad_length, b.bad_length_count);
+	same_places(a.misplaced, a.misplaced_count, b.misplaced, b.misplaced_count);
 }
 
 // Every encoding of M, whose run held the occurrences OCC, against the
@@ -434,7 +465,8 @@ void check_encodings(const Read &r, const tlv_msg_def *ed, const std::vector<Occ
 		const int n = enc.encode(out, &m);
 		std::vector<uint8_t> hdr;
 		int want = enc.header(m, body, hdr);
-		if (want != VELK_TLVP_ERR_BAD_HEADER && !e.unexpected.empty())
+		if (want != VELK_TLVP_ERR_BAD_HEADER &&
+		    (!e.unexpected.empty() || !e.repeated.empty()))
 			want = VELK_TLVP_ERR_UNENCODABLE; // it would be lost
 		if (want) {
 			VELK_ASSERT(n == want && msgb_length(out) == 0);
@@ -458,7 +490,9 @@ void check_encodings(const Read &r, const tlv_msg_def *ed, const std::vector<Occ
 			expect_same_elements(m, back);
 		tlv_msg_report rep2;
 		VELK_ASSERT(tlv_msg_check(&back, &rep2) == result_of(e));
-		VELK_ASSERT(rep2.missing_count == e.missing.size() && rep2.unexpected_count == 0);
+		VELK_ASSERT(rep2.missing_count == e.missing.size() && rep2.unexpected_count == 0 &&
+		            rep2.repeated_count == 0 && rep2.misplaced_count == 0 &&
+		            rep2.bad_length_count == e.bad_length.size());
 
 		// One byte short: refused, nothing written.
 		struct msgb *short_out = msgb_alloc(static_cast<size_t>(n) - 1, "fuzz");
@@ -487,7 +521,7 @@ void check(const Read &r, const uint8_t *src, size_t len)
 	tlv_msg_report rep;
 	std::memset(&rep, 0x5a, sizeof(rep));
 	const int res = tlv_msg_check(&m, &rep);
-	VELK_ASSERT(res == rep.result && res >= TLV_MSG_VALID && res <= TLV_MSG_UNEXPECTED_IE);
+	VELK_ASSERT(res == rep.result && res >= TLV_MSG_VALID && res <= TLV_MSG_BAD_LENGTH);
 
 	const Head h = r.head(buf, len);
 	if (h.rc) {
@@ -550,13 +584,13 @@ void check(const Read &r, const uint8_t *src, size_t len)
 		VELK_ASSERT(rep.missing_count == e.missing.size());
 		for (unsigned i = 0; i < e.missing.size() && i < TLV_MSG_REPORT_MAX; i++)
 			VELK_ASSERT(rep.missing[i] == e.missing[i]);
-		VELK_ASSERT(rep.unexpected_count == e.unexpected.size());
-		for (unsigned i = 0; i < e.unexpected.size() && i < TLV_MSG_REPORT_MAX; i++)
-			VELK_ASSERT(rep.unexpected[i].iei == e.unexpected[i].tag &&
-			            rep.unexpected[i].offset == e.unexpected[i].offset);
+		expect_places(rep.unexpected, rep.unexpected_count, e.unexpected);
+		expect_places(rep.repeated, rep.repeated_count, e.repeated);
+		expect_places(rep.bad_length, rep.bad_length_count, e.bad_length);
+		expect_places(rep.misplaced, rep.misplaced_count, e.misplaced);
 		VELK_ASSERT(res == result_of(e));
 		if (rc >= 0)
-			VELK_ASSERT(m.conforms == (res == TLV_MSG_VALID));
+			VELK_ASSERT(m.conforms == (res == TLV_MSG_VALID && e.misplaced.empty()));
 	}
 
 	// The engine's own parse knows no facts; its check works everything

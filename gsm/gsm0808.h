@@ -27,7 +27,7 @@ VELK_BEGIN_DECLS
 
 /* The element identifiers: GSM0808_IE_<NAME>, e.g. GSM0808_IE_CAUSE. */
 enum gsm0808_iei {
-#define GSM0808_IE(iei, id, name, kind, fixed_len) GSM0808_IE_##id = iei,
+#define GSM0808_IE(iei, id, name, kind, fixed_len, min, max) GSM0808_IE_##id = iei,
 #include "gsm/gsm0808_ies.def"
 #undef GSM0808_IE
 };
@@ -97,6 +97,15 @@ VELK_EXPORT int gsm0808_msg_encode(struct msgb *msg, const struct tlv_msg *m);
  * VELK_TLVP_ERR_UNENCODABLE. Nothing is appended on an error.
  */
 VELK_EXPORT int gsm0808_bssap_encode(struct msgb *msg, const struct tlv_msg *m);
+
+/*
+ * gsm0808_msg_check - tlv_msg_check of the BSSMAP message M, parsed or built to
+ * be encoded: against M->DEF when it is set or M was parsed (M->IE_TABLE
+ * set), else against the definition of the type M->TYPE, so that a message
+ * built to be encoded needs no DEF of its caller. Returns and fills *REP as
+ * tlv_msg_check does.
+ */
+VELK_EXPORT int gsm0808_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep);
 
 VELK_END_DECLS
 

@@ -102,3 +102,11 @@ extern "C" int gsm0808_bssap_encode(struct msgb *msg, const struct tlv_msg *m)
 {
 	return encode(msg, m, true);
 }
+
+extern "C" int gsm0808_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep)
+{
+	if (!m || !rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const tlv_msg_def *def = m->def || m->ie_table ? m->def : gsm0808_msg_def(m->type);
+	return velk::msg_check(*m, def, rep);
+}

@@ -22,7 +22,8 @@ using velk::rows::msg_row;
 // ---------------------------------------------------------------------------
 
 constexpr ie_row ie_rows[] = {
-#define GSM0818_IE(iei, id, name, kind, fixed_len) {iei, TLV_TYPE_##kind, fixed_len, name},
+#define GSM0818_IE(iei, id, name, kind, fixed_len, min, max)                                       \
+	{iei, TLV_TYPE_##kind, fixed_len, name, min, max},
 #include "gsm/gsm0818_ies.def"
 #undef GSM0818_IE
 };
@@ -66,7 +67,7 @@ static_assert(velk::rows::msg_rows_sound(msg_rows, table),
               "an undefined element or lists one more than twice");
 
 constexpr std::array<tlv_msg_ie, velk::rows::total_ies(msg_rows)> all_ies =
-	velk::rows::build_all_ies<velk::rows::total_ies(msg_rows)>(msg_rows);
+	velk::rows::build_all_ies<velk::rows::total_ies(msg_rows)>(msg_rows, ie_rows);
 constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
 	velk::rows::build_msg_defs(msg_rows, all_ies.data());
 constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);

@@ -43,7 +43,7 @@ VELK_BEGIN_DECLS
 
 /* The element identifiers: GSM0818_IE_<NAME>, e.g. GSM0818_IE_LLC_PDU. */
 enum gsm0818_iei {
-#define GSM0818_IE(iei, id, name, kind, fixed_len) GSM0818_IE_##id = iei,
+#define GSM0818_IE(iei, id, name, kind, fixed_len, min, max) GSM0818_IE_##id = iei,
 #include "gsm/gsm0818_ies.def"
 #undef GSM0818_IE
 };
@@ -154,6 +154,15 @@ VELK_EXPORT int gsm0818_msg_encode(struct msgb *msg, const struct tlv_msg *m);
  */
 VELK_EXPORT int gsm0818_unitdata_encode(struct msgb *msg, const struct tlv_msg *m, uint32_t tlli,
                                         const uint8_t *qos);
+
+/*
+ * gsm0818_msg_check - tlv_msg_check of the BSSGP PDU M, parsed or built to
+ * be encoded: against M->DEF when it is set or M was parsed (M->IE_TABLE
+ * set), else against the definition of the type M->TYPE, so that a PDU
+ * built to be encoded needs no DEF of its caller. Returns and fills *REP as
+ * tlv_msg_check does.
+ */
+VELK_EXPORT int gsm0818_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep);
 
 VELK_END_DECLS
 

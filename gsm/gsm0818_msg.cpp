@@ -82,3 +82,11 @@ extern "C" int gsm0818_msg_encode(struct msgb *msg, const struct tlv_msg *m)
 		std::memcpy(hdr + 1, m->data + 1, hdr_len - 1);
 	return velk::msg_encode_framed(msg, velk::gsm0818_table(), mdef, m, hdr, hdr_len);
 }
+
+extern "C" int gsm0818_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep)
+{
+	if (!m || !rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const tlv_msg_def *def = m->def || m->ie_table ? m->def : gsm0818_msg_def(m->type);
+	return velk::msg_check(*m, def, rep);
+}

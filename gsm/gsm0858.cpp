@@ -22,7 +22,8 @@ using velk::rows::msg_row;
 // ---------------------------------------------------------------------------
 
 constexpr ie_row ie_rows[] = {
-#define GSM0858_IE(iei, id, name, kind, fixed_len) {iei, TLV_TYPE_##kind, fixed_len, name},
+#define GSM0858_IE(iei, id, name, kind, fixed_len, min, max)                                       \
+	{iei, TLV_TYPE_##kind, fixed_len, name, min, max},
 #include "gsm/gsm0858_ies.def"
 #undef GSM0858_IE
 };
@@ -72,7 +73,7 @@ constexpr bool groups_sound()
 static_assert(groups_sound(), "a message type has bit 7 set or a group with the T bit");
 
 constexpr std::array<tlv_msg_ie, velk::rows::total_ies(msg_rows)> all_ies =
-	velk::rows::build_all_ies<velk::rows::total_ies(msg_rows)>(msg_rows);
+	velk::rows::build_all_ies<velk::rows::total_ies(msg_rows)>(msg_rows, ie_rows);
 constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
 	velk::rows::build_msg_defs(msg_rows, all_ies.data());
 constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);

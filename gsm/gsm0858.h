@@ -41,7 +41,7 @@ VELK_BEGIN_DECLS
 
 /* The element identifiers: GSM0858_IE_<NAME>, e.g. GSM0858_IE_CHANNEL_NUMBER. */
 enum gsm0858_iei {
-#define GSM0858_IE(iei, id, name, kind, fixed_len) GSM0858_IE_##id = iei,
+#define GSM0858_IE(iei, id, name, kind, fixed_len, min, max) GSM0858_IE_##id = iei,
 #include "gsm/gsm0858_ies.def"
 #undef GSM0858_IE
 };
@@ -137,6 +137,15 @@ VELK_EXPORT int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t 
  */
 VELK_EXPORT int gsm0858_msg_encode(struct msgb *msg, const struct tlv_msg *m,
                                    uint8_t discriminator);
+
+/*
+ * gsm0858_msg_check - tlv_msg_check of the RSL message M, parsed or built to
+ * be encoded: against M->DEF when it is set or M was parsed (M->IE_TABLE
+ * set), else against the definition of the type M->TYPE, so that a message
+ * built to be encoded needs no DEF of its caller. Returns and fills *REP as
+ * tlv_msg_check does.
+ */
+VELK_EXPORT int gsm0858_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep);
 
 VELK_END_DECLS
 

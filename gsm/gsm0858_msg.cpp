@@ -66,3 +66,11 @@ extern "C" int gsm0858_msg_encode(struct msgb *msg, const struct tlv_msg *m, uin
 	const uint8_t hdr[GSM0858_HDR_LEN] = {discriminator, m->type};
 	return velk::msg_encode_framed(msg, velk::gsm0858_table(), mdef, m, hdr, sizeof(hdr));
 }
+
+extern "C" int gsm0858_msg_check(const struct tlv_msg *m, struct tlv_msg_report *rep)
+{
+	if (!m || !rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	const tlv_msg_def *def = m->def || m->ie_table ? m->def : gsm0858_msg_def(m->type);
+	return velk::msg_check(*m, def, rep);
+}

@@ -34,7 +34,44 @@ struct ie_row {
 	tlv_kind kind;
 	uint8_t fixed_len; // value bytes of a FIXED element, 0 for other kinds
 	const char *name;
+	// the value lengths the standard allows: for T, TV and FIXED those of
+	// the layout, for the others 0 and the layout's largest where no bound
+	// is given
+	unsigned min_len, max_len;
 };
+
+// The largest value a layout carries.
+constexpr unsigned layout_max(tlv_kind k)
+{
+	switch (k) {
+	case TLV_TYPE_TLV:
+		return 0xff;
+	case TLV_TYPE_TvLV:
+		return 0x7fff;
+	case TLV_TYPE_TL16V:
+	case TLV_TYPE_vTvLV_GAN:
+		return 0xffff;
+	default:
+		return 0;
+	}
+}
+
+// Are the bounds of R sound: those of its layout for a layout of one
+// length, within the layout's range and in order for the others?
+constexpr bool bounds_sound(const ie_row &r)
+{
+	switch (r.kind) {
+	case TLV_TYPE_T:
+		return r.min_len == 0 && r.max_len == 0;
+	case TLV_TYPE_TV:
+	case TLV_TYPE_SINGLE_TV:
+		return r.min_len == 1 && r.max_len == 1;
+	case TLV_TYPE_FIXED:
+		return r.min_len == r.fixed_len && r.max_len == r.fixed_len;
+	default:
+		return r.min_len <= r.max_len && r.max_len <= layout_max(r.kind) && r.max_len > 0;
+	}
+}
 
 struct msg_row {
 	uint8_t type;
@@ -44,12 +81,13 @@ struct msg_row {
 };
 
 // Each identifier once, each row of a kind the table can hold, with a name,
-// and only FIXED rows with a length.
+// only FIXED rows with a length, and sound value bounds.
 template <size_t N> constexpr bool ie_rows_sound(const ie_row (&rows)[N])
 {
 	for (const ie_row &a : rows) {
 		if (a.kind == TLV_TYPE_NONE || a.kind == TLV_TYPE_LV ||
-		    (a.kind != TLV_TYPE_FIXED && a.fixed_len != 0) || !a.name || !a.name[0])
+		    (a.kind != TLV_TYPE_FIXED && a.fixed_len != 0) || !a.name || !a.name[0] ||
+		    !bounds_sound(a))
 			return false;
 		unsigned seen = 0;
 		for (const ie_row &b : rows)
@@ -95,10 +133,32 @@ constexpr int presence_of(char c)
 	return c == 'M' ? TLV_PRES_M : c == 'O' ? TLV_PRES_O : c == 'C' ? TLV_PRES_C : 0;
 }
 
-// Reads the element list S: items "[0x]hh:P" separated by single spaces,
-// P one of M, O, C; the empty list has no items. Calls F(iei, presence) for
-// each item and returns their number, or -1 when S is malformed. Never reads
-// behind the terminating NUL.
+// The roles an element may have in a message (tlv_msg_ie.role): which of
+// two occurrences of a tag it is, or which of the element's kinds the
+// message means (the Speech Version used, or the one chosen).
+inline constexpr const char *role_names[] = {
+	"serving", "target", "source", "destination", "current", "rejected", "initial",   "old",
+	"new",     "used",   "chosen", "preferred",   "pft",     "t10",      "supported",
+};
+
+// The role named by the N characters at S, or null when there is none.
+constexpr const char *role_of(const char *s, size_t n)
+{
+	for (const char *r : role_names) {
+		size_t i = 0;
+		while (i < n && r[i] && r[i] == s[i])
+			i++;
+		if (i == n && !r[i])
+			return r;
+	}
+	return nullptr;
+}
+
+// Reads the element list S: items "[0x]hh:P[/role]" separated by single
+// spaces, P one of M, O, C, role one of role_names; the empty list has no
+// items. Calls F(iei, presence, role) for each item (role null when the
+// item names none) and returns their number, or -1 when S is malformed.
+// Never reads behind the terminating NUL.
 template <typename F> constexpr int read_list(const char *s, F f)
 {
 	if (!s)
@@ -121,7 +181,16 @@ template <typename F> constexpr int read_list(const char *s, F f)
 		if (!pres)
 			return -1;
 		i += 2;
-		f(static_cast<uint8_t>(hi * 16 + lo), static_cast<uint8_t>(pres));
+		const char *role = nullptr;
+		if (s[i] == '/') {
+			const size_t from = ++i;
+			while (s[i] && s[i] != ' ')
+				i++;
+			role = role_of(s + from, i - from);
+			if (!role)
+				return -1;
+		}
+		f(static_cast<uint8_t>(hi * 16 + lo), static_cast<uint8_t>(pres), role);
 		n++;
 		if (!s[i])
 			return n;
@@ -133,7 +202,7 @@ template <typename F> constexpr int read_list(const char *s, F f)
 
 constexpr int list_length(const char *s)
 {
-	return read_list(s, [](uint8_t, uint8_t) {});
+	return read_list(s, [](uint8_t, uint8_t, const char *) {});
 }
 
 // Each message type once, with a name; each list well formed, of at most
@@ -151,7 +220,7 @@ template <size_t N> constexpr bool msg_rows_sound(const msg_row (&rows)[N], cons
 			return false;
 		bool ok = true;
 		std::array<unsigned, 256> listed{};
-		read_list(a.ies, [&](uint8_t iei, uint8_t) {
+		read_list(a.ies, [&](uint8_t iei, uint8_t, const char *) {
 			if (table.entry[iei].type == TLV_TYPE_NONE || ++listed[iei] > 2)
 				ok = false;
 		});
@@ -171,15 +240,28 @@ template <size_t N> constexpr size_t total_ies(const msg_row (&rows)[N])
 }
 
 // The elements of every message, one message after the other
-// (TOTAL = total_ies(ROWS)).
-template <size_t TOTAL, size_t N>
-constexpr std::array<tlv_msg_ie, TOTAL> build_all_ies(const msg_row (&rows)[N])
+// (TOTAL = total_ies(ROWS)), each with the value bounds of its element row
+// in IES (none for a layout of one length, which bounds its value itself).
+template <size_t TOTAL, size_t N, size_t NI>
+constexpr std::array<tlv_msg_ie, TOTAL> build_all_ies(const msg_row (&rows)[N],
+                                                      const ie_row (&ies)[NI])
 {
 	std::array<tlv_msg_ie, TOTAL> a{};
 	size_t k = 0;
 	for (const msg_row &r : rows)
-		read_list(r.ies, [&](uint8_t iei, uint8_t pres) {
-			a[k++] = tlv_msg_ie{iei, pres};
+		read_list(r.ies, [&](uint8_t iei, uint8_t pres, const char *role) {
+			tlv_msg_ie e{};
+			e.iei = iei;
+			e.presence = pres;
+			e.role = role;
+			for (const ie_row &row : ies) {
+				if (row.iei != iei || !layout_max(row.kind) ||
+				    (row.min_len == 0 && row.max_len == layout_max(row.kind)))
+					continue;
+				e.min_len = static_cast<uint16_t>(row.min_len);
+				e.max_len = static_cast<uint16_t>(row.max_len);
+			}
+			a[k++] = e;
 		});
 	return a;
 }

@@ -178,6 +178,7 @@ struct fault_row {
 	int check;                                          // for a parsed message
 	bytes missing;                                      // in definition order
 	std::vector<std::pair<uint8_t, size_t>> unexpected; // in wire order
+	std::vector<std::pair<uint8_t, size_t>> repeated = {};
 };
 
 const std::vector<fault_row> &faults()
@@ -217,7 +218,8 @@ const std::vector<fault_row> &faults()
 	         2,
 	         0,
 	         0,
-	         TLV_MSG_UNEXPECTED_IE,
+	         TLV_MSG_REPEATED_IE,
+	         {},
 	         {},
 	         {{GSM0808_IE_CAUSE, 6}}},
 		{"missing wins over unexpected; both listed",
@@ -343,6 +345,11 @@ TEST(Gsm0808Msg, Faults)
 				EXPECT_EQ(rep.unexpected[i].iei, r.unexpected[i].first) << i;
 				EXPECT_EQ(rep.unexpected[i].offset, r.unexpected[i].second) << i;
 			}
+			ASSERT_EQ(rep.repeated_count, r.repeated.size());
+			for (unsigned i = 0; i < rep.repeated_count; i++) {
+				EXPECT_EQ(rep.repeated[i].iei, r.repeated[i].first) << i;
+				EXPECT_EQ(rep.repeated[i].offset, r.repeated[i].second) << i;
+			}
 		}
 	}
 }
@@ -404,8 +411,9 @@ TEST(Gsm0808Msg, CutAtEveryLength)
 // ---------------------------------------------------------------------------
 
 // A value of a realistic length for element IEI, its bytes marked with SEED.
-bytes value_for(uint8_t iei, unsigned seed)
+bytes value_for(const tlv_msg_ie &ie, unsigned seed)
 {
+	const uint8_t iei = ie.iei;
 	const tlv_def_entry &e = gsm0808_att_tlvdef()->entry[iei];
 	size_t n = 0;
 	switch (e.type) {
@@ -427,6 +435,11 @@ bytes value_for(uint8_t iei, unsigned seed)
 	default:
 		ADD_FAILURE() << "element " << unsigned(iei) << " of kind " << e.type;
 	}
+	// within the lengths the listing allows
+	if (ie.min_len && n < ie.min_len)
+		n = ie.min_len;
+	if (ie.max_len && n > ie.max_len)
+		n = ie.max_len;
 	bytes v(n);
 	for (size_t i = 0; i < n; i++)
 		v[i] = static_cast<uint8_t>(seed * 16 + i);
@@ -467,7 +480,7 @@ void round_trip(const tlv_msg_def &d, const std::vector<bool> &included)
 		const uint8_t iei = d.ies[i].iei;
 		if (!included[i])
 			continue;
-		values[i] = value_for(iei, i + 1);
+		values[i] = value_for(d.ies[i], i + 1);
 		const uint8_t *val = values[i].empty() ? &d.type : values[i].data(); // never null
 		if (seen[iei]++ == 0) {
 			m.ies.lv[iei].val = val;
@@ -625,24 +638,43 @@ TEST(Gsm0808Msg, EncodeRefusals)
 		for (size_t i = 0; i < r.room; i++)
 			ASSERT_EQ(msgb_data(b.get())[i], 0x5a) << "byte " << i << " written";
 	}
-	// A built message is checked from its slots (no offsets) once it has
-	// its definition.
+	// A built message is checked from its slots (no offsets): by the
+	// protocol's check, which finds its definition from the type, or by
+	// the engine's once it has its definition. What the encoder refuses,
+	// the check does not take for valid.
 	tlv_msg_report rep;
 	EXPECT_EQ(tlv_msg_check(&clear, &rep), TLV_MSG_UNKNOWN_TYPE);
-	const std::pair<tlv_msg, int> built[] = {
-		{clear, TLV_MSG_VALID},
-		{extra, TLV_MSG_UNEXPECTED_IE},
-		{twice, TLV_MSG_UNEXPECTED_IE},
-		{tlv_msg{}, TLV_MSG_MISSING_IE},
+	struct built_row {
+		const char *label;
+		tlv_msg m;
+		int check;
+		unsigned tlv_msg_report::*count;
+		tlv_msg_place (*list)[TLV_MSG_REPORT_MAX];
+		uint8_t iei;
 	};
-	for (auto b : built) {
-		b.first.def = gsm0808_msg_def(GSM0808_MT_CLEAR_COMMAND);
-		EXPECT_EQ(tlv_msg_check(&b.first, &rep), b.second);
-		if (b.second == TLV_MSG_UNEXPECTED_IE) {
-			ASSERT_EQ(rep.unexpected_count, 1u);
-			EXPECT_EQ(rep.unexpected[0].iei,
-			          b.first.repeat_count ? GSM0808_IE_CAUSE : GSM0808_IE_IMSI);
+	const built_row built[] = {
+		{"sound", clear, TLV_MSG_VALID, nullptr, nullptr, 0},
+		{"element the type does not carry", extra, TLV_MSG_UNEXPECTED_IE,
+	         &tlv_msg_report::unexpected_count, &rep.unexpected, GSM0808_IE_IMSI},
+		{"a repeat the type does not carry", twice, TLV_MSG_REPEATED_IE,
+	         &tlv_msg_report::repeated_count, &rep.repeated, GSM0808_IE_CAUSE},
+		{"repeats the message did not keep", lost, TLV_MSG_REPEATED_IE, nullptr, nullptr,
+	         0},
+		{"value longer than its element allows", bad_len, TLV_MSG_BAD_LENGTH,
+	         &tlv_msg_report::bad_length_count, &rep.bad_length, GSM0808_IE_CAUSE},
+		{"no elements", tlv_msg{}, TLV_MSG_MISSING_IE, nullptr, nullptr, 0},
+	};
+	for (built_row b : built) {
+		SCOPED_TRACE(b.label);
+		b.m.type = GSM0808_MT_CLEAR_COMMAND;
+		EXPECT_EQ(gsm0808_msg_check(&b.m, &rep), b.check);
+		if (b.count) {
+			ASSERT_EQ(rep.*b.count, 1u);
+			EXPECT_EQ((*b.list)[0].iei, b.iei);
 		}
+		EXPECT_EQ(rep.repeats_unseen, b.m.repeat_count > TLV_MSG_MAX_REPEATS ? 1u : 0u);
+		b.m.def = gsm0808_msg_def(GSM0808_MT_CLEAR_COMMAND);
+		EXPECT_EQ(tlv_msg_check(&b.m, &rep), b.check);
 	}
 
 	// The same messages in enough room, where they are sound.
@@ -650,6 +682,229 @@ TEST(Gsm0808Msg, EncodeRefusals)
 	EXPECT_EQ(encode(clear, &out, false, 4), 4);
 	EXPECT_EQ(out, (bytes{0x20, 0x04, 0x01, 0x09}));
 	EXPECT_EQ(encode(long_l3, &out), 1 + 5 + 303);
+}
+
+// ---------------------------------------------------------------------------
+// The check: lengths, order, repeats, changed and built messages, roles
+// ---------------------------------------------------------------------------
+
+using place = std::pair<uint8_t, size_t>; // identifier, offset
+
+std::vector<place> places(const tlv_msg_place *list, unsigned count)
+{
+	std::vector<place> out;
+	for (unsigned i = 0; i < count && i < TLV_MSG_REPORT_MAX; i++)
+		out.emplace_back(list[i].iei, list[i].offset);
+	return out;
+}
+
+// Parsed messages the standard forbids, or only frowns upon (order), with
+// what the check lists of them; the parse never finds them conforming.
+TEST(Gsm0808Msg, CheckLengthsOrderRepeats)
+{
+	const struct {
+		const char *label;
+		bytes msg;
+		int check;
+		std::vector<place> bad_length, misplaced, repeated;
+	} rows[] = {
+		{"Channel Type of one octet (three at least)",
+	         {0x01, 0x0b, 0x01, 0x01},
+	         TLV_MSG_BAD_LENGTH,
+	         {{GSM0808_IE_CHANNEL_TYPE, 1}},
+	         {},
+	         {}},
+		{"empty Cause",
+	         {0x20, 0x04, 0x00},
+	         TLV_MSG_BAD_LENGTH,
+	         {{GSM0808_IE_CAUSE, 1}},
+	         {},
+	         {}},
+		{"Cause of three octets",
+	         {0x20, 0x04, 0x03, 0x80, 0x01, 0x02},
+	         TLV_MSG_BAD_LENGTH,
+	         {{GSM0808_IE_CAUSE, 1}},
+	         {},
+	         {}},
+		{"two-octet Cause", {0x20, 0x04, 0x02, 0x80, 0x01}, TLV_MSG_VALID, {}, {}, {}},
+		{"Layer 3 Header Information behind the Cause: valid, out of order",
+	         {0x20, 0x04, 0x01, 0x09, 0x07, 0x02, 0x03, 0x01},
+	         TLV_MSG_VALID,
+	         {},
+	         {{GSM0808_IE_LAYER_3_HEADER_INFORMATION, 4}},
+	         {}},
+		{"third Cell Identifier of a HANDOVER REQUEST: repeated, not unexpected",
+	         {0x10, 0x0b, 0x03, 0x01, 0x08, 0x01, 0x0a, 0x01, 0x01, 0x05, 0x03, 0x05,
+	          0x00, 0x01, 0x05, 0x03, 0x05, 0x00, 0x02, 0x05, 0x03, 0x05, 0x00, 0x03},
+	         TLV_MSG_REPEATED_IE,
+	         {},
+	         {},
+	         {{GSM0808_IE_CELL_IDENTIFIER, 19}}},
+		{"lengths lose to a repeat",
+	         {0x20, 0x04, 0x00, 0x04, 0x01, 0x09},
+	         TLV_MSG_REPEATED_IE,
+	         {{GSM0808_IE_CAUSE, 1}},
+	         {},
+	         {{GSM0808_IE_CAUSE, 3}}},
+	};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.label);
+		const flush in(r.msg);
+		tlv_msg m;
+		ASSERT_GE(gsm0808_msg_parse(&m, in.mem.get(), in.len), 0);
+		EXPECT_EQ(m.conforms, 0 + (r.check == TLV_MSG_VALID && r.misplaced.empty()));
+		tlv_msg_report rep;
+		std::memset(&rep, 0x5a, sizeof(rep));
+		EXPECT_EQ(gsm0808_msg_check(&m, &rep), r.check);
+		EXPECT_EQ(rep.missing_count, 0u);
+		EXPECT_EQ(rep.unexpected_count, 0u);
+		EXPECT_EQ(places(rep.bad_length, rep.bad_length_count), r.bad_length);
+		EXPECT_EQ(places(rep.misplaced, rep.misplaced_count), r.misplaced);
+		EXPECT_EQ(places(rep.repeated, rep.repeated_count), r.repeated);
+		if (rep.bad_length_count) {
+			EXPECT_EQ(rep.bad_length[0].len, in.mem[r.bad_length[0].second + 1]);
+		}
+	}
+}
+
+// A parsed message changed afterwards is checked on what it now holds, as
+// the encoder would write it: an added slot, a dropped one, a repeat.
+TEST(Gsm0808Msg, CheckSeesChangesAfterTheParse)
+{
+	const bytes wire = {0x20, 0x04, 0x01, 0x09};
+	const flush in(wire);
+	const uint8_t op[] = {0x00, 0xf1, 0x10}, cause[] = {0x09};
+	const struct {
+		const char *label;
+		void (*change)(tlv_msg *, const uint8_t *, const uint8_t *);
+		int check;
+		int encode;
+	} rows[] = {
+		{"as parsed", [](tlv_msg *, const uint8_t *, const uint8_t *) {}, TLV_MSG_VALID, 4},
+		{"a slot the type does not carry",
+	         [](tlv_msg *m, const uint8_t *v, const uint8_t *) {
+			 m->ies.lv[GSM0808_IE_PS_REGISTERED_OPERATOR] = {3, v};
+		 },
+	         TLV_MSG_UNEXPECTED_IE, VELK_TLVP_ERR_UNENCODABLE},
+		{"the mandatory slot emptied",
+	         [](tlv_msg *m, const uint8_t *, const uint8_t *) {
+			 m->ies.lv[GSM0808_IE_CAUSE] = {0, nullptr};
+		 },
+	         TLV_MSG_MISSING_IE, 1},
+		{"a repeat of the Cause",
+	         [](tlv_msg *m, const uint8_t *, const uint8_t *c) {
+			 m->repeat[0] = {GSM0808_IE_CAUSE, 1, c, 0};
+			 m->repeat_count = 1;
+		 },
+	         TLV_MSG_REPEATED_IE, VELK_TLVP_ERR_UNENCODABLE},
+		{"a longer Cause",
+	         [](tlv_msg *m, const uint8_t *v, const uint8_t *) {
+			 m->ies.lv[GSM0808_IE_CAUSE] = {3, v};
+		 },
+	         TLV_MSG_BAD_LENGTH, 6},
+	};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.label);
+		tlv_msg m;
+		ASSERT_EQ(gsm0808_msg_parse(&m, in.mem.get(), in.len), 1);
+		ASSERT_EQ(m.conforms, 1);
+		r.change(&m, op, cause);
+		m.conforms = 0;
+		tlv_msg_report rep;
+		EXPECT_EQ(gsm0808_msg_check(&m, &rep), r.check);
+		EXPECT_EQ(tlv_msg_check(&m, &rep), r.check);
+		bytes out;
+		EXPECT_EQ(encode(m, &out), r.encode);
+	}
+}
+
+// The BSSAP length octet holds a body of 255 octets, not one more.
+TEST(Gsm0808Msg, BssapBodyAtItsBound)
+{
+	static uint8_t apdu[247];
+	const uint8_t cell[] = {0x05, 0x00, 0x01};
+	for (const auto &[n, rc] : {std::pair<uint16_t, int>{246, 257},
+	                            std::pair<uint16_t, int>{247, VELK_TLVP_ERR_UNENCODABLE}}) {
+		SCOPED_TRACE(n);
+		tlv_msg m{};
+		m.type = GSM0808_MT_COMPLETE_LAYER_3_INFORMATION;
+		m.ies.lv[GSM0808_IE_CELL_IDENTIFIER] = {3, cell};
+		m.ies.lv[GSM0808_IE_LAYER_3_INFORMATION] = {1, cell};
+		m.ies.lv[GSM0808_IE_APDU] = {static_cast<uint16_t>(n - 3), apdu};
+		bytes out;
+		ASSERT_EQ(encode(m, &out, true), rc);
+		if (rc > 0) {
+			EXPECT_EQ(out[0], 0x00);
+			EXPECT_EQ(out[1], 0xff);
+			EXPECT_EQ(out.size(), 257u);
+		}
+		EXPECT_EQ(encode(m, &out), 1 + 5 + 3 + 3 + n - 3);
+	}
+}
+
+// A HANDOVER REQUEST built with its target cell as the repeat of the
+// serving one checks valid and encodes both in place; with the serving
+// cell absent, the target repeat would come back as the serving cell, so
+// the encoder refuses it and the check says so.
+TEST(Gsm0808Msg, BuiltHandoverRequestTargetAsRepeat)
+{
+	const uint8_t ct[] = {0x01, 0x08, 0x01}, enc[] = {0x01}, cm2[] = {0x57, 0x19, 0x82};
+	const uint8_t serving[] = {0x05, 0x00, 0x01}, target[] = {0x05, 0x00, 0x02};
+	tlv_msg m{};
+	m.type = GSM0808_MT_HANDOVER_REQUEST;
+	m.ies.lv[GSM0808_IE_CHANNEL_TYPE] = {3, ct};
+	m.ies.lv[GSM0808_IE_ENCRYPTION_INFORMATION] = {1, enc};
+	m.ies.lv[GSM0808_IE_CLASSMARK_INFORMATION_TYPE_2] = {3, cm2};
+	m.ies.lv[GSM0808_IE_CELL_IDENTIFIER] = {3, serving};
+	m.repeat[0] = {GSM0808_IE_CELL_IDENTIFIER, 3, target, 0};
+	m.repeat_count = 1;
+	tlv_msg_report rep;
+	EXPECT_EQ(gsm0808_msg_check(&m, &rep), TLV_MSG_VALID);
+	bytes out;
+	const bytes want = {0x10, 0x0b, 0x03, 0x01, 0x08, 0x01, 0x0a, 0x01, 0x01, 0x12, 0x03, 0x57,
+	                    0x19, 0x82, 0x05, 0x03, 0x05, 0x00, 0x01, 0x05, 0x03, 0x05, 0x00, 0x02};
+	ASSERT_EQ(encode(m, &out), static_cast<int>(want.size()));
+	EXPECT_EQ(out, want);
+	const flush in(out);
+	tlv_msg p;
+	ASSERT_EQ(gsm0808_msg_parse(&p, in.mem.get(), in.len), 5);
+	EXPECT_EQ(p.conforms, 1);
+	ASSERT_EQ(p.repeat_count, 1u);
+	EXPECT_EQ(p.repeat[0].val[2], 0x02);
+
+	m.ies.lv[GSM0808_IE_CELL_IDENTIFIER] = {0, nullptr};
+	EXPECT_EQ(encode(m, &out), VELK_TLVP_ERR_UNENCODABLE);
+	EXPECT_EQ(gsm0808_msg_check(&m, &rep), TLV_MSG_MISSING_IE);
+	EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count),
+	          (bytes{GSM0808_IE_CELL_IDENTIFIER, GSM0808_IE_CELL_IDENTIFIER}));
+	ASSERT_EQ(rep.repeated_count, 1u);
+	EXPECT_EQ(rep.repeated[0].iei, GSM0808_IE_CELL_IDENTIFIER);
+}
+
+// The definition names the role of a doubled element's listings and of an
+// element whose kind the message means.
+TEST(Gsm0808Msg, Roles)
+{
+	const auto roles = [](uint8_t type, uint8_t iei) {
+		std::vector<std::string> out;
+		const tlv_msg_def *d = gsm0808_msg_def(type);
+		for (unsigned i = 0; d && i < d->ie_count; i++)
+			if (d->ies[i].iei == iei)
+				out.push_back(d->ies[i].role ? d->ies[i].role : "");
+		return out;
+	};
+	using v = std::vector<std::string>;
+	EXPECT_EQ(roles(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_CELL_IDENTIFIER),
+	          (v{"serving", "target"}));
+	EXPECT_EQ(roles(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_SPEECH_VERSION), (v{"used"}));
+	EXPECT_EQ(roles(GSM0808_MT_HANDOVER_REQUIRED, GSM0808_IE_CELL_IDENTIFIER_LIST),
+	          (v{"preferred"}));
+	EXPECT_EQ(roles(GSM0808_MT_ASSIGNMENT_COMPLETE, GSM0808_IE_SPEECH_VERSION), (v{"chosen"}));
+	EXPECT_EQ(roles(GSM0808_MT_CONNECTIONLESS_INFORMATION, GSM0808_IE_NETWORK_ELEMENT_IDENTITY),
+	          (v{"source", "target"}));
+	EXPECT_EQ(roles(GSM0808_MT_UPLINK_REJECT_COMMAND, GSM0808_IE_TALKER_PRIORITY),
+	          (v{"current", "rejected"}));
+	EXPECT_EQ(roles(GSM0808_MT_CLEAR_COMMAND, GSM0808_IE_CAUSE), (v{""}));
 }
 
 TEST(Gsm0808Msg, NullArguments)

@@ -35,8 +35,12 @@ def main():
         sys.exit("FAIL: velk-decode exit status %d" % d.returncode)
     records = d.stdout.decode().splitlines()
     e = subprocess.run([encode], input=d.stdout, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # The encoder refuses what it would lose or read back otherwise
+    # (missing, unexpected and repeated elements), not a value of a length
+    # its element does not allow (a stretched value).
     valid = [m for m, r in zip(msgs, records)
-             if json.loads(r)["check"] and json.loads(r)["check"]["result"] == "valid"]
+             if json.loads(r)["check"]
+             and json.loads(r)["check"]["result"] in ("valid", "bad length")]
     back = e.stdout.decode().splitlines()
     refused = len(msgs) - len(valid)
     faults = []

@@ -236,6 +236,10 @@ const char *check_result_name(int result)
 		return "missing element";
 	case TLV_MSG_UNEXPECTED_IE:
 		return "unexpected element";
+	case TLV_MSG_REPEATED_IE:
+		return "repeated element";
+	case TLV_MSG_BAD_LENGTH:
+		return "bad length";
 	default:
 		return "?";
 	}
