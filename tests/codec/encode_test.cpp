@@ -331,6 +331,34 @@ TEST(Encode, ListOrder)
 	EXPECT_EQ(msgb_length(e.get()), 1u);
 }
 
+// A list longer than the encoder plans at once (256 tags): the present tags
+// past the plan are written in list order too, each time they are listed,
+// with the absent ones skipped on both sides of the bound.
+TEST(Encode, ListLongerThanThePlan)
+{
+	every_kind k;
+	const uint8_t present[] = {0x43, 0x20, 0x05, 0x31};
+	for (unsigned len : {255u, 256u, 257u, 300u, 513u}) {
+		SCOPED_TRACE(len);
+		std::vector<uint8_t> order;
+		bytes want;
+		for (unsigned i = 0; i < len; i++) {
+			// every seventh an absent tag
+			const uint8_t t = i % 7 == 6 ? 0x99 : present[i % 4];
+			order.push_back(t);
+			if (t == 0x99)
+				continue;
+			const bytes e = k.elem(t);
+			want.insert(want.end(), e.begin(), e.end());
+		}
+		msgb_ptr m = buffer(want.size());
+		EXPECT_EQ(tlv_encode_ordered(m.get(), &k.def, &k.tp, order.data(),
+		                             static_cast<unsigned>(order.size())),
+		          static_cast<int>(want.size()));
+		EXPECT_EQ(appended(m.get()), want);
+	}
+}
+
 // One bad slot among good ones, or room short by one byte for the whole
 // table: the encoders append nothing at all.
 TEST(Encode, FailureAppendsNothing)

@@ -381,6 +381,26 @@ TEST(Gsm0818Msg, HeaderFaults)
 }
 
 // A DL-UNITDATA built to be encoded: its fixed fields from M->DATA.
+// A PDU whose header is its type octet alone needs no bytes of the caller:
+// a BVC-RESET built with DATA null encodes, and checks without a DEF.
+TEST(Gsm0818Msg, EncodeBuiltWithoutData)
+{
+	const uint8_t bvci[] = {0x00, 0x02}, cause[] = {0x08};
+	tlv_msg m{};
+	m.type = GSM0818_PDU_BVC_RESET;
+	m.ies.lv[GSM0818_IE_BVCI] = {2, bvci};
+	m.ies.lv[GSM0818_IE_CAUSE] = {1, cause};
+	const bytes want = {GSM0818_PDU_BVC_RESET, 0x04, 0x82, 0x00, 0x02, 0x07, 0x81, 0x08};
+	bytes out;
+	EXPECT_EQ(encode_into([&](msgb *b) { return gsm0818_msg_encode(b, &m); }, &out),
+	          static_cast<int>(want.size()));
+	EXPECT_EQ(out, want);
+	tlv_msg_report rep;
+	EXPECT_EQ(gsm0818_msg_check(&m, &rep), TLV_MSG_VALID);
+	m.ies.lv[GSM0818_IE_BVCI].len = 1; // a BVCI is two octets
+	EXPECT_EQ(gsm0818_msg_check(&m, &rep), TLV_MSG_BAD_LENGTH);
+}
+
 TEST(Gsm0818Msg, EncodeBuiltUnitdata)
 {
 	const bytes hdr = cat({GSM0818_PDU_DL_UNITDATA}, tlli_qos);
