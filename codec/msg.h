@@ -216,13 +216,16 @@ struct tlv_msg_report {
 	 * absent is listed once; with both absent, twice) */
 	unsigned missing_count;
 	uint8_t missing[TLV_MSG_REPORT_MAX];
-	/* elements the type does not carry */
+	/* every element the definition does not take: elements the type does
+	 * not carry, and the occurrences that REPEATED lists as well */
 	unsigned unexpected_count;
 	struct tlv_msg_place unexpected[TLV_MSG_REPORT_MAX];
-	/* occurrences of an element beyond those the type carries (the third
-	 * Cell Identifier of a HANDOVER REQUEST, the second Cause of a CLEAR
-	 * COMMAND), and a repeat of a tag whose first occurrence the message
-	 * lacks, which would be read back as the first */
+	/* of those, the occurrences of an element beyond those the type
+	 * carries (the third Cell Identifier of a HANDOVER REQUEST, the second
+	 * Cause of a CLEAR COMMAND), and a repeat of a tag whose first
+	 * occurrence the message lacks, which would be read back as the
+	 * first; the result is TLV_MSG_UNEXPECTED_IE when UNEXPECTED holds
+	 * more than these, else TLV_MSG_REPEATED_IE */
 	unsigned repeated_count;
 	struct tlv_msg_place repeated[TLV_MSG_REPORT_MAX];
 	/* values outside the lengths their listing allows (tlv_msg_ie.min_len

@@ -96,7 +96,7 @@ struct tally {
 			return;
 		}
 		if (k >= ls.count[tag]) {
-			add(&rep->repeated_count, rep->repeated, tag, len, offset);
+			orphan(tag, len, offset);
 			return;
 		}
 		seen[tag]++;
@@ -113,9 +113,12 @@ struct tally {
 			last = i;
 	}
 
-	// A repeat of TAG whose first occurrence the message lacks.
+	// An occurrence of a listed TAG that no listing takes: beyond the
+	// listings, or a repeat whose first occurrence the message lacks. It
+	// is unexpected too, as everything the definition does not take.
 	void orphan(uint8_t tag, uint16_t len, size_t offset)
 	{
+		add(&rep->unexpected_count, rep->unexpected, tag, len, offset);
 		add(&rep->repeated_count, rep->repeated, tag, len, offset);
 	}
 
@@ -133,7 +136,7 @@ struct tally {
 		}
 		if (rep->missing_count)
 			rep->result = TLV_MSG_MISSING_IE;
-		else if (rep->unexpected_count)
+		else if (rep->unexpected_count > rep->repeated_count)
 			rep->result = TLV_MSG_UNEXPECTED_IE;
 		else if (rep->repeated_count || rep->repeats_unseen)
 			rep->result = TLV_MSG_REPEATED_IE;

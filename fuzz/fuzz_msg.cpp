@@ -343,8 +343,9 @@ void expect_same_elements(const tlv_msg &a, const tlv_msg &b)
 }
 
 // What the check must find for the occurrences OCC against definition D:
-// the mandatory listings left absent, the occurrences of tags D does not
-// list, those beyond the listings of their tag, the values outside their
+// the mandatory listings left absent, the occurrences D does not take (of
+// tags it does not list, or beyond the listings of their tag: those also
+// listed as repeated), the values outside their
 // listing's lengths, the tagged elements met after one listed later
 // (occurrence k of a tag takes listing k of it), and whether the elements
 // come in D's order, each taken by a listing.
@@ -375,6 +376,7 @@ Expected expect(const tlv_msg_def *d, const std::vector<Occurrence> &occ)
 			continue;
 		}
 		if (++seen[o.tag] > listed[o.tag]) {
+			e.unexpected.push_back(o); // beyond the definition, as any
 			e.repeated.push_back(o);
 			continue;
 		}
@@ -402,11 +404,11 @@ Expected expect(const tlv_msg_def *d, const std::vector<Occurrence> &occ)
 
 int result_of(const Expected &e)
 {
-	return !e.missing.empty()      ? TLV_MSG_MISSING_IE
-	       : !e.unexpected.empty() ? TLV_MSG_UNEXPECTED_IE
-	       : !e.repeated.empty()   ? TLV_MSG_REPEATED_IE
-	       : !e.bad_length.empty() ? TLV_MSG_BAD_LENGTH
-	                               : TLV_MSG_VALID;
+	return !e.missing.empty()                        ? TLV_MSG_MISSING_IE
+	       : e.unexpected.size() > e.repeated.size() ? TLV_MSG_UNEXPECTED_IE
+	       : !e.repeated.empty()                     ? TLV_MSG_REPEATED_IE
+	       : !e.bad_length.empty()                   ? TLV_MSG_BAD_LENGTH
+	                                                 : TLV_MSG_VALID;
 }
 
 // The list LIST of COUNT entries holds the occurrences WANT.

@@ -126,7 +126,11 @@ TEST(MsgCheck, ReportListsAtTheirBound)
 		for (auto c : {&tlv_msg_report::missing_count, &tlv_msg_report::unexpected_count,
 		               &tlv_msg_report::repeated_count, &tlv_msg_report::bad_length_count,
 		               &tlv_msg_report::misplaced_count, &tlv_msg_report::repeats_unseen})
-			others += c == r.count ? 0 : rep.get()->*c;
+			// a repeated element is unexpected too
+			others += c == r.count || (r.count == &tlv_msg_report::repeated_count &&
+			                           c == &tlv_msg_report::unexpected_count)
+			                  ? 0
+			                  : rep.get()->*c;
 		EXPECT_EQ(others, 0u);
 		// The kept entries are the first 32 in wire (or definition) order.
 		if (r.count == &tlv_msg_report::missing_count) {
@@ -198,7 +202,7 @@ TEST(MsgCheck, CountsPastEightBits)
 	tlv_msg_report rep;
 	EXPECT_EQ(tlv_msg_check(&m, &rep), TLV_MSG_REPEATED_IE);
 	EXPECT_EQ(rep.missing_count, 0u);
-	EXPECT_EQ(rep.unexpected_count, 0u);
+	EXPECT_EQ(rep.unexpected_count, 255u);
 	EXPECT_EQ(rep.repeated_count, 255u);
 }
 

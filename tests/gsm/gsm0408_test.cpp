@@ -268,13 +268,15 @@ TEST(Gsm0408, PerMessageTables)
 	EXPECT_NE(s->ie_table, r->ie_table);
 
 	// CALL PROCEEDING carries two Bearer Capabilities: the second is a
-	// repeat, and a third is unexpected.
+	// repeat, and a third is one more than the type carries.
 	const bytes cp = {0x83, 0x02, 0x04, 0x01, 0xa0, 0x04, 0x01, 0xa1, 0x04, 0x01, 0xa2};
 	auto c = parsed(cp, &rc);
 	ASSERT_EQ(rc, 3);
 	EXPECT_EQ(c->repeat_count, 2u);
-	ASSERT_EQ(tlv_msg_check(c.get(), &rep), TLV_MSG_UNEXPECTED_IE);
+	ASSERT_EQ(tlv_msg_check(c.get(), &rep), TLV_MSG_REPEATED_IE);
 	ASSERT_EQ(rep.unexpected_count, 1u);
+	ASSERT_EQ(rep.repeated_count, 1u);
+	EXPECT_EQ(rep.repeated[0].offset, 8u);
 	EXPECT_EQ(rep.unexpected[0].offset, 8u);
 }
 

@@ -220,7 +220,7 @@ const std::vector<fault_row> &faults()
 	         0,
 	         TLV_MSG_REPEATED_IE,
 	         {},
-	         {},
+	         {{GSM0808_IE_CAUSE, 6}},
 	         {{GSM0808_IE_CAUSE, 6}}},
 		{"missing wins over unexpected; both listed",
 	         false,
@@ -757,7 +757,8 @@ TEST(Gsm0808Msg, CheckLengthsOrderRepeats)
 		std::memset(&rep, 0x5a, sizeof(rep));
 		EXPECT_EQ(gsm0808_msg_check(&m, &rep), r.check);
 		EXPECT_EQ(rep.missing_count, 0u);
-		EXPECT_EQ(rep.unexpected_count, 0u);
+		// a repeated element is beyond the definition as well
+		EXPECT_EQ(places(rep.unexpected, rep.unexpected_count), r.repeated);
 		EXPECT_EQ(places(rep.bad_length, rep.bad_length_count), r.bad_length);
 		EXPECT_EQ(places(rep.misplaced, rep.misplaced_count), r.misplaced);
 		EXPECT_EQ(places(rep.repeated, rep.repeated_count), r.repeated);

@@ -239,11 +239,10 @@ bool encode_message(const velk_decode::protocol &p, const writer &w,
 		return fail(f, "elements",
 		            std::string(md->name) + " lacks its mandatory " +
 		                    p.ie_name(rep.missing[0]) + " (" + hex2(rep.missing[0]) + ")");
-	if (rep.unexpected_count || rep.repeated_count) {
+	if (rep.unexpected_count) {
 		// The element at fault: the occurrence of the tag beyond those
 		// the definition carries, the last one given.
-		const uint8_t tag =
-			rep.unexpected_count ? rep.unexpected[0].iei : rep.repeated[0].iei;
+		const uint8_t tag = rep.unexpected[0].iei;
 		size_t at = 0;
 		for (size_t i = 0; i < items.size(); i++)
 			if (items[i].iei == tag)
