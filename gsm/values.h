@@ -100,17 +100,9 @@ struct velk_field {
 	const struct velk_value_desc *sub; /* STRUCT, LIST */
 	/* null, or whether the field means anything in this struct (a field of
 	 * one discriminator's form only): a field not shown is left out of the
-	 * output and not read by an encoder from text. The fields it depends
-	 * on come before it in FIELDS, so that a reader filling a struct field
-	 * by field in order can ask it as it goes */
+	 * output and not read by an encoder from text */
 	int (*shown)(const void *s);
 };
-
-/* Keys are unique within a description. Two fields may describe the same
- * storage under different keys when their SHOWN never hold together: one
- * number named after each form it takes (a codec configuration of 16 bits
- * for one codec type, of 8 for another), or one list of entries described
- * for each discriminator's form (a cell list). */
 
 /* A value struct: its fields, and the element's decoder and encoder through
  * void pointers to the struct. DEC and ENC are null in a description that

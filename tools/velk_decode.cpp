@@ -48,16 +48,24 @@ always present, in order:
   header            hex of the bytes before the elements, type included
                     (null for --ies or a message cut in its header)
   type, name        message type code and name (null as for header)
-  elements          [{offset, iei, name, layout, length, value (hex),
+  elements          [{offset, iei, name, role, layout, length, value (hex),
                     unexpected, fields, fields_error}] in wire order, up to
-                    the fault if any; fields: null, or the decoded value of
+                    the fault if any; role: null, or what the message
+                    names this occurrence ("serving", "target" for the two
+                    Cell Identifiers of a HANDOVER REQUEST); fields: null,
+                    or the decoded value of
                     an element the library's value layer covers (below);
                     fields_error: null, or {code, text} for a value that
                     does not decode
   check             null, or {result ("valid", "unknown type", "missing
-                    element", "unexpected element"), missing [{iei, name}],
-                    missing_count, unexpected [{iei, name, offset}],
-                    unexpected_count}
+                    element", "unexpected element", "repeated element",
+                    "bad length"), missing [{iei, name}], missing_count,
+                    unexpected, repeated (carried more often than the type
+                    allows; among the unexpected too), misplaced (out of
+                    the standard's order), each
+                    [{iei, name, offset}] with its _count, bad_length
+                    [{iei, name, offset, length, min_len, max_len}] and
+                    bad_length_count}; the lists hold 32 entries at most
   error             null, or {offset, tag (null in a header field), name,
                     code, text}; for a line that holds no message {line,
                     column (null when the fault has none), text}, with
@@ -74,6 +82,10 @@ gives its number under its key and its name under KEY_name ("cause": 9,
 ("26201"); octet strings hex; IP addresses text; nested parts objects;
 lists arrays. A field that does not apply to the value (one cell
 discriminator's) is left out. velk-encode reads the same keys back.
+
+Elements out of the standard's order are shown (listing and check.misplaced)
+but do not fail the message unless --strict is given: tshark reports them
+as warnings, and equipment in the field sends them.
 
 Exit status: 0 every message parsed, its values decoded and it passed its
 check, 1 some did not, 2 a usage or input error (bad hex, an over-long
@@ -153,6 +165,8 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 	app.add_flag("--json", cl.opt.json, "JSON Lines: one JSON object per message");
 	app.add_flag("--full", cl.opt.full,
 	             "show long values in full (the listing cuts them at 16 bytes)");
+	app.add_flag("--strict", cl.opt.strict,
+	             "elements out of the standard's order fail the message (exit status 1)");
 	app.add_flag("--raw", raw, "show element values in hex only, without their fields");
 	app.add_flag("--version", version, "print the version of the velk library and exit");
 	velk_capture::add_capture_options(app, cl.capture);

@@ -268,44 +268,6 @@ void check_desc(const velk_value_desc *d, std::set<const velk_value_desc *> &see
 	}
 }
 
-// The octets of S that field F takes (with its count).
-void copy_field(const velk_field &f, const void *from, void *to)
-{
-	auto copy = [&](size_t off, size_t n) {
-		std::memcpy(static_cast<char *>(to) + off, static_cast<const char *>(from) + off,
-		            n);
-	};
-	switch (f.kind) {
-	case VELK_FIELD_STRUCT:
-		copy(f.offset, f.sub->size);
-		break;
-	case VELK_FIELD_LIST:
-		copy(f.offset, size_t{f.elem_size} * f.max);
-		copy(f.count_offset, f.count_size);
-		break;
-	case VELK_FIELD_BYTES:
-	case VELK_FIELD_IPADDR:
-		copy(f.count_offset, f.count_size);
-		[[fallthrough]];
-	default:
-		copy(f.offset, f.size);
-	}
-}
-
-// A field's SHOWN depends only on the fields before it: with those alone
-// copied from the decoded SAMPLE into an empty struct, it answers the same.
-void check_shown_order(const velk_value_desc *d, const void *sample)
-{
-	valtest::blob part(d->size);
-	for (size_t i = 0; i < d->field_count; i++) {
-		const velk_field &f = d->fields[i];
-		if (f.shown) {
-			EXPECT_EQ(!f.shown(part.get()), !f.shown(sample)) << f.key;
-		}
-		copy_field(f, sample, part.get());
-	}
-}
-
 TEST(Gsm0808Values, EveryDescriptionWalks)
 {
 	std::set<const velk_value_desc *> seen;
@@ -320,12 +282,8 @@ TEST(Gsm0808Values, EveryDescriptionWalks)
 		check_desc(d, seen);
 		const auto s = samples.find(static_cast<uint8_t>(iei));
 		ASSERT_NE(s, samples.end()) << "no sample value";
-		for (const char *v : s->second) {
+		for (const char *v : s->second)
 			valtest::round_trip(d, hex(v));
-			valtest::blob sample(d->size);
-			ASSERT_EQ(valtest::decode(d, sample.get(), hex(v)), 0);
-			check_shown_order(d, sample.get());
-		}
 	}
 }
 

@@ -138,7 +138,21 @@ many="$clear $(printf '1b %.0s' $(seq 40))"
 row report_cap 1 '' '' "$many"
 out_has report_cap 'Response Request (0x1b) at offset 35, and 8 more'
 row report_cap_json 1 '' '' --json "$many"
-out_has report_cap_json '{"iei":27,"name":"Response Request","offset":35}],"unexpected_count":40}'
+out_has report_cap_json '{"iei":27,"name":"Response Request","offset":35}],"unexpected_count":40,'
+# A value of a length its element does not allow fails the message.
+row bad_length 1 '' '' '01 0b 01 01'
+out_has bad_length 'bad length: Channel Type (0x0b) at offset 1, 1 byte (3 to 255 allowed)'
+# Elements out of the standard's order are shown; only --strict fails them.
+order='01 01 00 21 0b 03 01 08 01'
+row order_shown 0 '' '' "$order"
+out_has order_shown "check: OK, but elements out of the standard's order"
+out_has order_shown 'out of order: Channel Type (0x0b) at offset 4'
+row order_strict 1 '' '' --strict "$order"
+out_has order_strict "check: FAIL, elements out of the standard's order (--strict)"
+row order_json 0 '' '' --json "$order"
+out_has order_json '"misplaced":[{"iei":11,"name":"Channel Type","offset":4}],"misplaced_count":1},"error":null,"ok":true}'
+row order_strict_json 1 '' '' --json --strict "$order"
+out_has order_strict_json '"misplaced_count":1},"error":null,"ok":false}'
 # Blank lines and comments only: nothing decoded, nothing wrong.
 row nothing 0 '' $'\n   \n# only a comment\n'
 

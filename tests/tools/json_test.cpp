@@ -94,8 +94,9 @@ void check_line(const std::string &text, const std::vector<uint8_t> &bytes, inpu
 	size_t end = j["error"].is_null() ? bytes.size() : size_t(j["error"]["offset"]);
 	for (size_t i = 0; i < els.size(); i++) {
 		const json &e = els[i];
-		expect_keys(e, {"offset", "iei", "name", "layout", "length", "value", "unexpected",
-		                "fields", "fields_error"});
+		expect_keys(e, {"offset", "iei", "name", "role", "layout", "length", "value",
+		                "unexpected", "fields", "fields_error"});
+		EXPECT_TRUE(e["role"].is_null() || e["role"].is_string());
 		// Fields when the value decoded, its error when it did not.
 		EXPECT_TRUE(e["fields"].is_null() || e["fields"].is_object());
 		EXPECT_TRUE(e["fields_error"].is_null() || e["fields"].is_null());
@@ -126,17 +127,26 @@ void check_line(const std::string &text, const std::vector<uint8_t> &bytes, inpu
 	} else {
 		const json &c = j["check"];
 		expect_keys(c, {"result", "missing", "missing_count", "unexpected",
-		                "unexpected_count"});
+		                "unexpected_count", "repeated", "repeated_count", "bad_length",
+		                "bad_length_count", "misplaced", "misplaced_count"});
 		EXPECT_EQ(c["missing"].size(), c["missing_count"]);
-		EXPECT_EQ(c["unexpected"].size(), c["unexpected_count"]);
+		// Without --strict the order does not decide.
 		EXPECT_EQ(j["ok"], c["result"] == "valid" && !value_fault);
-		// Each unexpected element is one of the elements, marked so.
-		for (const json &u : c["unexpected"]) {
-			bool found = false;
-			for (const json &e : els)
-				found |= e["offset"] == u["offset"] && e["unexpected"] == true &&
-				         e["iei"] == u["iei"];
-			EXPECT_TRUE(found) << u.dump();
+		// Each element a list names is one of the elements, at its offset;
+		// an unexpected one is marked so.
+		for (const char *list : {"unexpected", "repeated", "bad_length", "misplaced"}) {
+			EXPECT_EQ(c[list].size(), c[std::string(list) + "_count"]) << list;
+			for (const json &u : c[list]) {
+				bool found = false;
+				for (const json &e : els)
+					found |= e["offset"] == u["offset"] &&
+					         e["iei"] == u["iei"] &&
+					         (list != std::string("unexpected") ||
+					          e["unexpected"]) &&
+					         (list != std::string("bad_length") ||
+					          e["length"] == u["length"]);
+				EXPECT_TRUE(found) << list << " " << u.dump();
+			}
 		}
 	}
 }
@@ -154,6 +164,7 @@ TEST(Json, GoldenInputsReadBack)
 		{"clear_command", input_form::message},
 		{"paging", input_form::message},
 		{"malformed", input_form::message},
+		{"findings", input_form::message},
 		{"bssap", input_form::header},
 		{"ies", input_form::ies},
 	};

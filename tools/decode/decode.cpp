@@ -81,14 +81,54 @@ void decode_values(const protocol &p, decoded &out)
 
 } // namespace
 
+namespace {
+
+bool passes(const decoded &d, bool strict)
+{
+	if (d.rc < 0 || d.value_faults)
+		return false;
+	for (const decoded &i : d.inner)
+		if (!passes(i, strict))
+			return false;
+	return d.form == input_form::ies || (d.checked && d.report.result == TLV_MSG_VALID &&
+	                                     !(strict && d.report.misplaced_count));
+}
+
+// Marks the elements at the offsets of a report list.
+void mark(decoded &out, const tlv_msg_place *list, unsigned count, bool element::*flag)
+{
+	for (unsigned i = 0; i < listed(count); i++)
+		for (element &e : out.elements)
+			if (e.offset == list[i].offset)
+				e.*flag = true;
+}
+
+// Gives each element the listing of DEF it fills: the Nth occurrence of a
+// tag fills the tag's Nth listing.
+void find_listings(const tlv_msg_def &def, decoded &out)
+{
+	unsigned seen[256] = {};
+	for (element &e : out.elements) {
+		unsigned n = seen[e.iei]++;
+		for (unsigned i = 0; i < def.ie_count && !e.listing; i++)
+			if (def.ies[i].iei == e.iei && n-- == 0)
+				e.listing = &def.ies[i];
+	}
+}
+
+} // namespace
+
+const element *decoded::element_at(size_t offset) const
+{
+	for (const element &e : elements)
+		if (e.offset == offset)
+			return &e;
+	return nullptr;
+}
+
 bool decoded::ok() const
 {
-	if (rc < 0 || value_faults)
-		return false;
-	for (const decoded &i : inner)
-		if (!i.ok())
-			return false;
-	return form == input_form::ies || (checked && report.result == TLV_MSG_VALID);
+	return passes(*this, strict);
 }
 
 const char *decoded::err_name() const
@@ -126,6 +166,7 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 	out.type = 0;
 	out.have_type = false;
 	out.type_known = false;
+	out.def = nullptr;
 	out.ies_offset = 0;
 	out.note.clear();
 	out.elements.clear();
@@ -163,6 +204,7 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 	out.type = m.type;
 	out.have_type = true;
 	out.type_known = m.def != nullptr;
+	out.def = m.def;
 	out.ies_offset = m.ies_offset;
 	out.group = p.group_of ? p.group_of(m, form == input_form::header) : 0;
 
@@ -178,6 +220,8 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 		// Only what parsed before the fault is listed.
 		while (!out.elements.empty() && out.elements.back().offset >= out.err_offset)
 			out.elements.pop_back();
+		if (m.def)
+			find_listings(*m.def, out);
 		return;
 	}
 	if (walked < 0) {
@@ -194,10 +238,13 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 	out.checked = true;
 	if (out.report.result == TLV_MSG_UNKNOWN_TYPE && p.type_note)
 		p.type_note(data, out.ies_offset, out.type, out.note);
-	for (unsigned i = 0; i < listed(out.report.unexpected_count); i++)
-		for (element &e : out.elements)
-			if (e.offset == out.report.unexpected[i].offset)
-				e.unexpected = true;
+	const tlv_msg_report &r = out.report;
+	mark(out, r.unexpected, r.unexpected_count, &element::unexpected);
+	mark(out, r.repeated, r.repeated_count, &element::repeated);
+	mark(out, r.bad_length, r.bad_length_count, &element::bad_length);
+	mark(out, r.misplaced, r.misplaced_count, &element::misplaced);
+	if (m.def)
+		find_listings(*m.def, out);
 }
 
 // Decodes, in place, the layer-3 message of every element that carries one.

@@ -33,6 +33,17 @@ struct element {
 	const uint8_t *val;
 	bool unknown;    // an undefined tag, read in the protocol's unknown_as layout
 	bool unexpected; // the check reports it as not carried by the message type
+	// The check's other findings on the element: carried more often than
+	// the type allows, a value length outside its listing's bounds, ahead
+	// of an element the definition lists before it.
+	bool repeated = false;
+	bool bad_length = false;
+	bool misplaced = false;
+	// The listing of the message's definition this occurrence fills (a
+	// doubled element's second occurrence fills the second listing), or
+	// null; its ROLE names it ("serving", "target"), its MIN_LEN and
+	// MAX_LEN bound the value.
+	const tlv_msg_ie *listing = nullptr;
 	// The value's fields: DESC null when they are not decoded (an element
 	// the protocol's value layer does not cover, or --raw); else VALUE_RC
 	// is 0 with the struct at VALUE_AT of the decoded's value store, or
@@ -59,6 +70,10 @@ struct decoded {
 
 	std::vector<element> elements; // wire order, up to the fault if any
 
+	// The definition of the type, null for a type the protocol does not
+	// define under this header.
+	const tlv_msg_def *def = nullptr;
+
 	// The parse result: the element count, or an error code with the place
 	// of the fault.
 	int rc = 0;
@@ -74,6 +89,9 @@ struct decoded {
 	// The check of a message that parsed (never of a bare run).
 	bool checked = false;
 	tlv_msg_report report{};
+	// Elements out of the definition's order fail the message (--strict);
+	// else they are shown and the message may pass. Set by the caller.
+	bool strict = false;
 
 	// The group of a protocol whose names depend on it (the DTAP protocol
 	// discriminator), else 0.
@@ -95,10 +113,17 @@ struct decoded {
 	}
 
 	// Parsed, every covered value decoded and, for a message, passed its
-	// check.
+	// check (with STRICT, in the definition's order too).
 	bool ok() const;
+	// Passed its check but for elements out of the definition's order.
+	bool only_misplaced() const
+	{
+		return checked && report.result == TLV_MSG_VALID && report.misplaced_count;
+	}
 	// The name of the element or header field at the fault.
 	const char *err_name() const;
+	// The element that starts at OFFSET, or null.
+	const element *element_at(size_t offset) const;
 	// The name of the element filed under IEI in this message.
 	const char *ie_name(uint8_t iei) const;
 	// The name of the message type, "unknown message" for a type the

@@ -3,6 +3,7 @@
 
 #include "tools/decode/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -119,7 +120,15 @@ void element_line(const decoded &d, const element &e, bool full, std::string &ou
 	out += digits[e.iei >> 4];
 	out += digits[e.iei & 15];
 	out += "  ";
-	text(out, d.ie_name(e.iei), 30);
+	if (e.listing && e.listing->role) {
+		// The role beside the name: "Cell Identifier (serving)".
+		std::string name = d.ie_name(e.iei);
+		name += " (";
+		name += e.listing->role;
+		name += ')';
+		text(out, name.c_str(), 30);
+	} else
+		text(out, d.ie_name(e.iei), 30);
 	out += "  ";
 	text(out, tlv_kind_name(e.kind), 9);
 	out += "  ";
@@ -135,8 +144,14 @@ void element_line(const decoded &d, const element &e, bool full, std::string &ou
 	}
 	if (e.unknown)
 		out += "  (undefined tag)";
-	if (e.unexpected)
+	if (e.unexpected && !e.repeated) // a repeat is unexpected too
 		out += "  (unexpected)";
+	if (e.repeated)
+		out += "  (once too often)";
+	if (e.bad_length)
+		out += "  (bad length)";
+	if (e.misplaced)
+		out += "  (out of order)";
 	out += '\n';
 }
 
@@ -185,21 +200,104 @@ void fault_window(const decoded &d, std::string &out)
 	out += at == d.len ? "^ the message ends here\n" : "^^\n";
 }
 
+// "Name (0xNN) at offset N" for the element at P, "Name (role, 0xNN) ..."
+// for one whose listing names its role.
+void place(const decoded &d, const tlv_msg_place &p, std::string &out)
+{
+	const element *e = d.element_at(p.offset);
+	const char *role = e && e->listing ? e->listing->role : nullptr;
+	add(out, "%s (%s%s0x%02x) at offset %zu", d.ie_name(p.iei), role ? role : "",
+	    role ? ", " : "", p.iei, p.offset);
+}
+
+// "LABEL: Name (0xNN) at offset N, ..." for the places of a report list,
+// with ", and N more" for those the report counts only. With
+// SKIP_REPEATED, elements the check also finds carried once too often are
+// left to that list (of those it counts only, as many as the repeats it
+// counts beyond the ones seen here).
+void place_list(const decoded &d, const char *label, const tlv_msg_place *list, unsigned count,
+                bool skip_repeated, std::string &out)
+{
+	const unsigned n = listed(count);
+	unsigned skipped = 0;
+	bool first = true;
+	for (unsigned i = 0; i < n; i++) {
+		const element *e = d.element_at(list[i].offset);
+		if (skip_repeated && e && e->repeated) {
+			skipped++;
+			continue;
+		}
+		if (first)
+			add(out, "    %s:", label);
+		out += first ? " " : ", ";
+		first = false;
+		place(d, list[i], out);
+	}
+	unsigned more = count - n;
+	if (skip_repeated && d.report.repeated_count > skipped)
+		more -= std::min(more, d.report.repeated_count - skipped);
+	if (more && first)
+		add(out, "    %s: %u more", label, more);
+	else if (more)
+		add(out, ", and %u more", more);
+	if (!first || more)
+		out += '\n';
+}
+
+// The lengths a listing allows: "3 to 10", "at least 3", "at most 2", "2".
+void length_bounds(const tlv_msg_ie &l, std::string &out)
+{
+	if (l.max_len == 0)
+		add(out, "at least %u", l.min_len);
+	else if (l.min_len == 0)
+		add(out, "at most %u", l.max_len);
+	else if (l.min_len == l.max_len)
+		add(out, "%u", l.min_len);
+	else
+		add(out, "%u to %u", l.min_len, l.max_len);
+}
+
+void bad_length_list(const decoded &d, std::string &out)
+{
+	const tlv_msg_report &r = d.report;
+	if (!r.bad_length_count)
+		return;
+	out += "    bad length:";
+	const unsigned n = listed(r.bad_length_count);
+	for (unsigned i = 0; i < n; i++) {
+		const tlv_msg_place &p = r.bad_length[i];
+		out += i ? ", " : " ";
+		place(d, p, out);
+		add(out, ", %u byte%s", p.len, p.len == 1 ? "" : "s");
+		// The bounds of the listing the element fills.
+		const element *e = d.element_at(p.offset);
+		if (e && e->listing) {
+			out += " (";
+			length_bounds(*e->listing, out);
+			out += " allowed)";
+		}
+	}
+	if (r.bad_length_count > n)
+		add(out, ", and %u more", r.bad_length_count - n);
+	out += '\n';
+}
+
 void check_lines(const decoded &d, std::string &out)
 {
 	const tlv_msg_report &r = d.report;
-	if (r.result == TLV_MSG_VALID) {
+	if (r.result != TLV_MSG_VALID) {
+		out += "  check: FAIL, ";
+		// A type of another part of the protocol says where it belongs.
+		out += r.result == TLV_MSG_UNKNOWN_TYPE && !d.note.empty()
+		               ? d.note.c_str()
+		               : tlv_msg_result_name(r.result);
+		out += '\n';
+	} else if (!r.misplaced_count)
 		out += "  check: OK\n";
-		return;
-	}
-	const char *why =
-		r.result == TLV_MSG_UNKNOWN_TYPE ? "the protocol defines no such message type"
-		: r.result == TLV_MSG_MISSING_IE ? "mandatory element missing"
-						 : "element the message type does not carry";
-	out += "  check: FAIL, ";
-	// A type of another part of the protocol says where it belongs.
-	out += r.result == TLV_MSG_UNKNOWN_TYPE && !d.note.empty() ? d.note.c_str() : why;
-	out += '\n';
+	else if (d.strict)
+		out += "  check: FAIL, elements out of the standard's order (--strict)\n";
+	else
+		out += "  check: OK, but elements out of the standard's order\n";
 	if (r.missing_count) {
 		out += "    missing:";
 		const unsigned n = listed(r.missing_count);
@@ -210,17 +308,10 @@ void check_lines(const decoded &d, std::string &out)
 			add(out, ", and %u more", r.missing_count - n);
 		out += '\n';
 	}
-	if (r.unexpected_count) {
-		out += "    unexpected:";
-		const unsigned n = listed(r.unexpected_count);
-		for (unsigned i = 0; i < n; i++)
-			add(out, "%s %s (0x%02x) at offset %zu", i ? "," : "",
-			    d.ie_name(r.unexpected[i].iei), r.unexpected[i].iei,
-			    r.unexpected[i].offset);
-		if (r.unexpected_count > n)
-			add(out, ", and %u more", r.unexpected_count - n);
-		out += '\n';
-	}
+	place_list(d, "unexpected", r.unexpected, r.unexpected_count, true, out);
+	place_list(d, "carried more often than allowed", r.repeated, r.repeated_count, false, out);
+	bad_length_list(d, out);
+	place_list(d, "out of order", r.misplaced, r.misplaced_count, false, out);
 }
 
 } // namespace

@@ -45,6 +45,29 @@ template <typename V> void put(json &o, const char *key, V &&value)
 	o.get_ref<json::object_t &>().emplace_back(key, json(std::forward<V>(value)));
 }
 
+// [{iei, name, offset}] for the places of a report list; with LENGTHS also
+// the value's length and the bounds of the listing the element fills
+// (min_len, max_len; 0 where the listing gives none).
+json places(const decoded &d, const tlv_msg_place *list, unsigned count, bool lengths)
+{
+	json a = json::array();
+	for (unsigned i = 0; i < listed(count); i++) {
+		json p = object(lengths ? 6 : 3);
+		put(p, "iei", list[i].iei);
+		put(p, "name", d.ie_name(list[i].iei));
+		put(p, "offset", list[i].offset);
+		if (lengths) {
+			const element *e = d.element_at(list[i].offset);
+			const tlv_msg_ie *l = e ? e->listing : nullptr;
+			put(p, "length", list[i].len);
+			put(p, "min_len", l ? l->min_len : 0);
+			put(p, "max_len", l ? l->max_len : 0);
+		}
+		a.push_back(std::move(p));
+	}
+	return a;
+}
+
 json check_object(const decoded &d)
 {
 	const tlv_msg_report &r = d.report;
@@ -55,20 +78,18 @@ json check_object(const decoded &d)
 		put(m, "name", d.ie_name(r.missing[i]));
 		missing.push_back(std::move(m));
 	}
-	json unexpected = json::array();
-	for (unsigned i = 0; i < listed(r.unexpected_count); i++) {
-		json u = object(3);
-		put(u, "iei", r.unexpected[i].iei);
-		put(u, "name", d.ie_name(r.unexpected[i].iei));
-		put(u, "offset", r.unexpected[i].offset);
-		unexpected.push_back(std::move(u));
-	}
-	json c = object(5);
+	json c = object(11);
 	put(c, "result", check_result_name(r.result));
 	put(c, "missing", std::move(missing));
 	put(c, "missing_count", r.missing_count);
-	put(c, "unexpected", std::move(unexpected));
+	put(c, "unexpected", places(d, r.unexpected, r.unexpected_count, false));
 	put(c, "unexpected_count", r.unexpected_count);
+	put(c, "repeated", places(d, r.repeated, r.repeated_count, false));
+	put(c, "repeated_count", r.repeated_count);
+	put(c, "bad_length", places(d, r.bad_length, r.bad_length_count, true));
+	put(c, "bad_length_count", r.bad_length_count);
+	put(c, "misplaced", places(d, r.misplaced, r.misplaced_count, false));
+	put(c, "misplaced_count", r.misplaced_count);
 	return c;
 }
 
@@ -134,10 +155,12 @@ json message_object(const decoded &d, const origin *where)
 	json els = json::array();
 	els.get_ref<json::array_t &>().reserve(d.elements.size());
 	for (const element &e : d.elements) {
-		json o = object(9);
+		json o = object(10);
 		put(o, "offset", e.offset);
 		put(o, "iei", e.iei);
 		put(o, "name", d.ie_name(e.iei));
+		put(o, "role",
+		    e.listing && e.listing->role ? json(e.listing->role) : json(nullptr));
 		put(o, "layout", tlv_kind_name(e.kind));
 		put(o, "length", e.len);
 		put(o, "value", hex(e.val, e.len));

@@ -84,6 +84,9 @@ void session::line(const origin &where, std::string_view text)
 void session::message(const origin &where)
 {
 	decode(*opt_.proto, opt_.form, bytes_.data(), bytes_.size(), dec_, *msg_, opt_.values);
+	dec_.strict = opt_.strict;
+	for (decoded &i : dec_.inner)
+		i.strict = opt_.strict;
 	messages_++;
 	if (!dec_.ok())
 		failed_ = true;

@@ -34,6 +34,7 @@ struct options {
 	input_form form = input_form::message;
 	bool json = false;
 	bool full = false;
+	bool strict = false;      // elements out of the definition's order fail a message
 	bool values = true;       // decode the fields of covered values (off: --raw)
 	bool dumps = true;        // join the lines of a hex dump (dump.h) into one message
 	bool flush_each = false;  // hand the output to the sink after each message
