@@ -177,7 +177,7 @@ uint8_t *velk::msg_write_run(uint8_t *out, const msg_plan &plan)
 }
 
 int velk::msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_def *mdef,
-                            const tlv_msg *m, const uint8_t *hdr, size_t hdr_len)
+                            const tlv_msg *m, const uint8_t *hdr, size_t hdr_len, size_t len_at)
 {
 	if (!msg)
 		return VELK_TLVP_ERR_INVALID_ARG;
@@ -187,11 +187,16 @@ int velk::msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_
 	// At most 255 elements of at most 65538 bytes each, and a header of a
 	// few bytes: an int holds it.
 	const size_t total = hdr_len + plan.total;
+	const size_t behind = len_at < hdr_len ? total - len_at - 1 : 0;
+	if (behind > 0xff)
+		return VELK_TLVP_ERR_UNENCODABLE;
 	uint8_t *out = msgb_put(msg, total);
 	if (!out)
 		return VELK_TLVP_ERR_NO_ROOM;
 	if (hdr_len)
 		std::memcpy(out, hdr, hdr_len);
+	if (len_at < hdr_len)
+		out[len_at] = static_cast<uint8_t>(behind);
 	velk::msg_write_run(out + hdr_len, plan);
 	return static_cast<int>(total);
 }

@@ -102,15 +102,27 @@ uint8_t *msg_write_run(uint8_t *out, const msg_plan &plan);
 
 /* msg_encode_framed - append the HDR_LEN bytes at HDR (a protocol's message
  * header), then the elements of M in the order of MDEF as
- * tlv_msg_encode_run writes them: all of it, or nothing on an error.
- * Returns the bytes appended, or an error of tlv_msg_encode_run. */
+ * tlv_msg_encode_run writes them: all of it, or nothing on an error. LEN_AT,
+ * when below HDR_LEN, is a length octet of the header (BSSAP's): it is
+ * written with the number of bytes behind it, and a message with more than
+ * 255 there is VELK_TLVP_ERR_UNENCODABLE. Returns the bytes appended, or an
+ * error of tlv_msg_encode_run. Every protocol's encoder is this. */
+constexpr size_t no_length_octet = SIZE_MAX;
 int msg_encode_framed(struct msgb *msg, const tlv_def *def, const tlv_msg_def *mdef,
-                      const tlv_msg *m, const uint8_t *hdr, size_t hdr_len);
+                      const tlv_msg *m, const uint8_t *hdr, size_t hdr_len,
+                      size_t len_at = no_length_octet);
 
 /* msg_check - tlv_msg_check of M against the definition DEF in place of
  * M.DEF (REP not null): what a protocol's check calls with the definition
  * of a message built to be encoded. */
 int msg_check(const tlv_msg &m, const tlv_msg_def *def, tlv_msg_report *rep);
+
+/* msg_precheck - the faults every protocol's parse finds before the first
+ * byte of the message BUF[0 .. LEN): VELK_TLVP_ERR_INVALID_ARG for null M
+ * (M untouched) or null BUF with a non-zero LEN, VELK_TLVP_ERR_OFS_BEYOND_
+ * BUFFER for an empty message (ERR_OFFSET 0), each with *M as
+ * msg_header_fault leaves it; 0 when there is a byte to read. */
+int msg_precheck(tlv_msg *m, const uint8_t *buf, size_t len);
 
 /* msg_header_fault - for a message whose header broke: empties *M but for
  * DATA (BUF), LEN and ERR_OFFSET (OFFSET, the header field at fault), and

@@ -221,3 +221,14 @@ int velk::msg_header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, s
 	m->err_offset = offset;
 	return rc;
 }
+
+int velk::msg_precheck(tlv_msg *m, const uint8_t *buf, size_t len)
+{
+	if (!m)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	if (!buf && len)
+		return msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
+	if (len == 0)
+		return msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	return 0;
+}

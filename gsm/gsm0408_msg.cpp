@@ -78,15 +78,6 @@ int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t from)
 	                       TLV_TYPE_NONE);
 }
 
-int precheck(tlv_msg *m, const uint8_t *buf, size_t len)
-{
-	if (!m)
-		return VELK_TLVP_ERR_INVALID_ARG;
-	if (!buf && len)
-		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
-	return 0;
-}
-
 // Writes the header of H with type TYPE at OUT (room for 3 octets);
 // returns its length, or VELK_TLVP_ERR_INVALID_ARG for a field out of
 // range.
@@ -118,26 +109,14 @@ int encode(struct msgb *msg, const gsm0408_hdr *h, const tlv_msg *m, bool bssap,
 	const tlv_msg_def *mdef = velk::gsm0408_find_def(h->pd, m->type, &facts);
 	if (!mdef)
 		return VELK_TLVP_ERR_UNKNOWN_MSG;
-	velk::msg_plan plan;
-	if (int rc = velk::msg_plan_run(&plan, mdef->ie_table, mdef, m))
-		return rc;
-	const size_t body = static_cast<size_t>(hlen) + plan.total;
 	if (bssap) {
-		if (body > 0xff)
-			return VELK_TLVP_ERR_UNENCODABLE;
 		hdr[0] = GSM0408_BSSAP_DISCR_DTAP;
 		hdr[1] = dlci;
-		hdr[2] = static_cast<uint8_t>(body);
+		return velk::msg_encode_framed(msg, mdef->ie_table, mdef, m, hdr,
+		                               at + static_cast<size_t>(hlen), 2);
 	}
-	const size_t total = at + body;
-	uint8_t *out = msgb_put(msg, total);
-	if (!out)
-		return VELK_TLVP_ERR_NO_ROOM;
-	for (size_t i = 0; i < at + static_cast<size_t>(hlen); i++)
-		out[i] = hdr[i];
-	velk::msg_write_run(out + at + static_cast<size_t>(hlen), plan);
-	// At most 6 + 255 * 65538 bytes.
-	return static_cast<int>(total);
+	return velk::msg_encode_framed(msg, mdef->ie_table, mdef, m, hdr,
+	                               static_cast<size_t>(hlen));
 }
 
 } // namespace
@@ -175,17 +154,15 @@ extern "C" int gsm0408_hdr_read(struct gsm0408_hdr *h, const uint8_t *buf, size_
 
 extern "C" int gsm0408_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = precheck(m, buf, len))
+	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
 	return parse_from(m, buf, len, 0);
 }
 
 extern "C" int gsm0408_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = precheck(m, buf, len))
+	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
-	if (len == 0)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
 	if (buf[0] != GSM0408_BSSAP_DISCR_DTAP)
 		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
 	if (len < GSM0408_BSSAP_HDR_LEN)

@@ -25,8 +25,8 @@ int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t type_at)
 	                       TLV_TYPE_NONE);
 }
 
-// HDR bytes of header (the BSSAP header and the type octet), then the
-// elements of M.
+// The BSSAP header (discriminator, length) when BSSAP, the type octet, then
+// the elements of M.
 int encode(struct msgb *msg, const tlv_msg *m, bool bssap)
 {
 	if (!msg || !m)
@@ -35,52 +35,23 @@ int encode(struct msgb *msg, const tlv_msg *m, bool bssap)
 	const tlv_msg_def *mdef = velk::gsm0808_find(m->type, &facts);
 	if (!mdef)
 		return VELK_TLVP_ERR_UNKNOWN_MSG;
-	const tlv_def *def = velk::gsm0808_table();
-	velk::msg_plan plan;
-	if (int rc = velk::msg_plan_run(&plan, def, mdef, m))
-		return rc;
-	const size_t body = 1 + plan.total; // type octet and elements
-	if (bssap && body > 0xff)
-		return VELK_TLVP_ERR_UNENCODABLE;
-	const size_t total = body + (bssap ? 2 : 0);
-	uint8_t *out = msgb_put(msg, total);
-	if (!out)
-		return VELK_TLVP_ERR_NO_ROOM;
-	if (bssap) {
-		*out++ = bssap_discr_bssmap;
-		*out++ = static_cast<uint8_t>(body);
-	}
-	*out++ = m->type;
-	velk::msg_write_run(out, plan);
-	// At most 3 + 255 * 65538 bytes.
-	return static_cast<int>(total);
-}
-
-// The faults both parsers find before the first byte: 0 when there is one
-// to read.
-int precheck(tlv_msg *m, const uint8_t *buf, size_t len)
-{
-	if (!m)
-		return VELK_TLVP_ERR_INVALID_ARG;
-	if (!buf && len)
-		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
-	if (len == 0)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
-	return 0;
+	const uint8_t hdr[] = {bssap_discr_bssmap, 0, m->type};
+	return bssap ? velk::msg_encode_framed(msg, velk::gsm0808_table(), mdef, m, hdr, 3, 1)
+	             : velk::msg_encode_framed(msg, velk::gsm0808_table(), mdef, m, hdr + 2, 1);
 }
 
 } // namespace
 
 extern "C" int gsm0808_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = precheck(m, buf, len))
+	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
 	return parse_from(m, buf, len, 0);
 }
 
 extern "C" int gsm0808_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = precheck(m, buf, len))
+	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
 	if (buf[0] != bssap_discr_bssmap)
 		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);

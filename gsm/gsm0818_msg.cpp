@@ -15,12 +15,10 @@
 extern "C" int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, size_t len,
                                      unsigned opts)
 {
-	if (!m)
-		return VELK_TLVP_ERR_INVALID_ARG;
-	if ((!buf && len) || (opts & ~GSM0818_OPT_STEP_UNKNOWN))
+	if (m && (opts & ~GSM0818_OPT_STEP_UNKNOWN))
 		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
-	if (len == 0)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	if (int rc = velk::msg_precheck(m, buf, len))
+		return rc;
 	const uint8_t type = buf[0];
 	const size_t ies_offset = gsm0818_msg_ies_offset(type);
 	if (len < ies_offset) {

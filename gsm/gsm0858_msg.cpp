@@ -32,12 +32,8 @@ bool known_discriminator(uint8_t d)
 
 extern "C" int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (!m)
-		return VELK_TLVP_ERR_INVALID_ARG;
-	if (!buf && len)
-		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
-	if (len == 0)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0);
+	if (int rc = velk::msg_precheck(m, buf, len))
+		return rc;
 	if (!known_discriminator(buf[0]))
 		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
 	if (len == 1)
