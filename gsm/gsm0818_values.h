@@ -56,10 +56,19 @@
  * RA-Cap-UPD-Cause               gsm0818_ra_cap_upd_cause       0x1a
  * Bucket Full Ratio              gsm0818_bucket_full_ratio      0x3c
  * Flow Control Granularity       gsm0818_flow_control_granularity 0x7e
+ * Channel needed                 gsm0808_channel_needed         0x09
+ * eMLPP-Priority                 gsm0808_emlpp_priority         0x0b
+ * Selected PLMN ID               gsm_plmn (gsm/ident.h)         0x8e
+ * Old Routing Area Identification gsm_rai (gsm/ident.h)         0x97
+ * PLMN Identity                  gsm_plmn (gsm/ident.h)         0x99
  *
- * Location Area, Routeing Area and Mobile Id are decoded and encoded by the
- * functions of gsm/ident.h (gsm_lai_dec, gsm_rai_dec, gsm_mobile_identity_dec
- * and their encoders; the keys are there).
+ * Location Area, Routeing Area, Old Routing Area Identification, Mobile Id,
+ * PLMN Identity and Selected PLMN ID are decoded and encoded by the
+ * functions of gsm/ident.h (gsm_lai_dec, gsm_rai_dec,
+ * gsm_mobile_identity_dec, gsm_plmn_dec and their encoders; the keys are
+ * there); Channel needed and eMLPP-Priority are coded as the values of the
+ * BSSMAP elements (gsm0808_channel_needed_dec, gsm0808_emlpp_priority_dec of
+ * gsm/gsm0808_values.h).
  */
 #ifndef VELK_GSM_GSM0818_VALUES_H
 #define VELK_GSM_GSM0818_VALUES_H

@@ -2,6 +2,8 @@
 // BSSGP element values: the value description of each covered element and of
 // the UNITDATA fields, and the lookup by element identifier.
 
+#include "gsm/gsm0808.h"
+#include "gsm/gsm0808_values.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0818_values.h"
 #include "gsm/value_fields_internal.h"
@@ -266,6 +268,17 @@ const struct velk_value_desc *gsm0818_value_desc(uint8_t iei)
 		return &fc_gran_desc;
 	case GSM0818_IE_RA_CAP_UPD_CAUSE:
 		return &ra_cap_desc;
+	// coded as the BSSMAP elements' values
+	case GSM0818_IE_CHANNEL_NEEDED:
+		return gsm0808_value_desc(GSM0808_IE_CHANNEL_NEEDED);
+	case GSM0818_IE_EMLPP_PRIORITY:
+		return gsm0808_value_desc(GSM0808_IE_EMLPP_PRIORITY);
+	// coded as the shared identities
+	case GSM0818_IE_PLMN_IDENTITY:
+	case GSM0818_IE_SELECTED_PLMN_ID:
+		return &gsm_plmn_desc;
+	case GSM0818_IE_OLD_ROUTING_AREA_IDENTIFICATION:
+		return &gsm_rai_desc;
 	default:
 		return nullptr;
 	}

@@ -19,7 +19,8 @@
  *
  * MS Identity is a Mobile Identity, decoded and encoded by
  * gsm_mobile_identity_dec and gsm_mobile_identity_enc of gsm/ident.h (its
- * keys are there).
+ * keys are there); eMLPP Priority is coded as the BSSMAP element's value
+ * (gsm0808_emlpp_priority_dec of gsm/gsm0808_values.h).
  *
  * The key of each field, in the comment of its struct, is the key that
  * gsm0858_value_desc gives it (velk-decode's JSON key); keys are stable.
@@ -55,6 +56,7 @@
  * MS Timing Offset               gsm0858_ms_timing_offset      0x25
  * SMSCB Channel Indicator        gsm0858_smscb_channel_indicator 0x2e
  * Main Channel Reference         gsm0858_main_channel_reference 0x35
+ * eMLPP Priority                 gsm0808_emlpp_priority         0x33
  */
 #ifndef VELK_GSM_GSM0858_VALUES_H
 #define VELK_GSM_GSM0858_VALUES_H

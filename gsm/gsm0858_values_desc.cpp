@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "gsm/gsm0808.h"
+#include "gsm/gsm0808_values.h"
 #include "gsm/gsm0858.h"
 #include "gsm/gsm0858_values.h"
 #include "gsm/value_fields_internal.h"
@@ -334,6 +336,8 @@ const struct velk_value_desc *gsm0858_value_desc(uint8_t iei)
 		return &smscb_channel_desc;
 	case GSM0858_IE_MAIN_CHANNEL_REFERENCE:
 		return &main_chan_desc;
+	case GSM0858_IE_EMLPP_PRIORITY: // coded as the BSSMAP element's value
+		return gsm0808_value_desc(GSM0808_IE_EMLPP_PRIORITY);
 	default:
 		return nullptr;
 	}

@@ -243,6 +243,20 @@ const std::vector<row> &values_test::bssgp_value_rows()
 	         GSM0818_IE_RA_CAP_UPD_CAUSE,
 	         "09",
 	         {{"cause", 9, "reserved"}}},
+		{"channel needed SDCCH", GSM0818_IE_CHANNEL_NEEDED, "01", {{"channel_needed", 1}}},
+		{"eMLPP priority level 0", GSM0818_IE_EMLPP_PRIORITY, "05", {{"call_priority", 5}}},
+		{"PLMN identity",
+	         GSM0818_IE_PLMN_IDENTITY,
+	         "62f210",
+	         {{"mcc", 0, "262"}, {"mnc", 0, "01"}}},
+		{"selected PLMN, 3-digit MNC",
+	         GSM0818_IE_SELECTED_PLMN_ID,
+	         "130062",
+	         {{"mcc", 0, "310"}, {"mnc", 0, "260"}}},
+		{"old RAI",
+	         GSM0818_IE_OLD_ROUTING_AREA_IDENTIFICATION,
+	         "62f210123456",
+	         {{"lac", 0x1234}, {"rac", 0x56}}},
 	};
 	return rows;
 }
@@ -259,8 +273,8 @@ TEST(GsmValues, EveryDescriptionWalks)
 	size_t rsl = 0, bssgp = 0;
 	EXPECT_TRUE(values_test::walk(gsm0858_value_desc, rsl_value_rows(), &rsl));
 	EXPECT_TRUE(values_test::walk(gsm0818_value_desc, bssgp_value_rows(), &bssgp));
-	EXPECT_GE(rsl, 30u);
-	EXPECT_GE(bssgp, 34u);
+	EXPECT_GE(rsl, 31u);
+	EXPECT_GE(bssgp, 39u);
 
 	// The UNITDATA fields, which no element identifier finds.
 	EXPECT_TRUE(values_test::desc_sound(&gsm0818_unitdata_fields_desc));

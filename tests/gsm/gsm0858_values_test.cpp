@@ -347,6 +347,7 @@ const std::vector<row> &values_test::rsl_value_rows()
 	         GSM0858_IE_MAIN_CHANNEL_REFERENCE,
 	         "05",
 	         {{"timeslot", 5}}},
+		{"eMLPP priority level A", GSM0858_IE_EMLPP_PRIORITY, "07", {{"call_priority", 7}}},
 	};
 	return rows;
 }
