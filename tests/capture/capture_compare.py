@@ -51,6 +51,8 @@ PAGING = bytes.fromhex("520808292610214365870909" "04deadbeef1a03050001" "2400")
 RSL_CHAN_ACT = bytes.fromhex("0821010a030006040001080107010004000d0518023602 20a0".replace(" ", ""))
 RSL_DATA_IND = bytes.fromhex("020201410200 0b0003050812".replace(" ", ""))
 RSL_PAGING = bytes.fromhex("0d150190 0e050c05f412345678 2801".replace(" ", ""))
+# CM SERVICE REQUEST: service type 1, CKSN 1, classmark 2, IMSI.
+CM_SERVICE_REQUEST = bytes.fromhex("052411035758a6082926200000000010")
 BSSGP_BVC_RESET = bytes.fromhex("2204820002078108088862f21000010000 01".replace(" ", ""))
 BSSGP_PAGING_PS = bytes.fromhex(
     "060d8809620210325476f80a8200001b8662f2100001011883000021208 4c0000001".replace(" ", ""))
@@ -58,7 +60,7 @@ BSSGP_PAGING_PS = bytes.fromhex(
 # How each protocol shows in PDML (peer_compare's table), and where its
 # proto node starts relative to the message velk-decode reads.
 CFG = peer_compare.PROTOCOLS
-BASE = {"bssmap": 2, "rsl": 0, "bssgp": 0}  # bssmap: behind the BSSAP header
+BASE = {"bssmap": 2, "rsl": 0, "bssgp": 0, "dtap": 3}  # bssmap, dtap: behind the BSSAP header
 # The messages a capture frame carries: the DTAP inside a Layer 3
 # Information is decoded under its element, not as a message of its own.
 PDML_PROTO = {CFG[p]["proto"]: p for p in CFG if p in BASE}
@@ -123,13 +125,24 @@ def tshark(pcap, tmp, opts):
     p = run(["tshark", "-n", "-r", pcap, "-T", "pdml"] + opts, env=env)
     pkts = ET.fromstring(p.stdout).findall("packet")
     out = {}
+    def inside(node, msgs):
+        pos = int(node.get("pos"))
+        return any(int(m.get("pos")) < pos < int(m.get("pos")) + int(m.get("size"))
+                   for _, m in msgs)
+
+    def ours_in(node, msgs):
+        # A message of ours, not what it carries (the layer 3 message in an
+        # RSL or BSSMAP element is shown as DTAP within its bytes).
+        for child in node.findall("proto"):
+            name = PDML_PROTO.get(child.get("name"))
+            if name and not inside(child, msgs):
+                msgs.append((name, child))
+            elif not name:
+                ours_in(child, msgs)
+
     for n, pkt in enumerate(pkts, 1):
         msgs = []
-        for proto in pkt.findall("proto"):
-            for node in [proto] + list(proto.iter("proto"))[1:]:
-                name = PDML_PROTO.get(node.get("name"))
-                if name:
-                    msgs.append((name, node))
+        ours_in(pkt, msgs)
         out[n] = msgs
     return out
 
@@ -147,10 +160,17 @@ def tshark_message(name, node):
             [(t, p - pos, vlen) for (t, p, vofs, vlen, size) in els])
 
 
+def positional(layout):
+    """An element read by its place (V, LV, ...), which tshark shows without
+    a tag."""
+    return layout.startswith(("V", "LV", "REST"))
+
+
 def ours(rec):
     base = BASE[rec["proto"]]
     return (rec["name"], None if rec["frame_offset"] is None else rec["frame_offset"] + base,
-            [(e["iei"], e["offset"] - base, e["length"]) for e in rec["elements"]])
+            [(-1 if positional(e["layout"]) else e["iei"], e["offset"] - base, e["length"])
+             for e in rec["elements"]])
 
 
 def compare_frames(case, recs, peer):
@@ -260,7 +280,8 @@ def cases():
             chunks(sctp_data(frag[:third], tsn=7, stream=1, flags=2)),
             chunks(sctp_data(frag[third:2 * third], tsn=8, stream=1, flags=0)),
             chunks(sctp_data(frag[2 * third:], tsn=9, stream=1, flags=1)),
-            # 7: RLSD and RLC
+            # 7: RLSD and RLC; 10: DTAP in a DT1
+            #
             chunks(sctp_data(m3ua_data(sccp_rlsd(0x010203, 0x0a0b0c)), tsn=10),
                    sctp_data(m3ua_data(sccp_rlc(0x0a0b0c, 0x010203)), tsn=11)),
         ]),
@@ -268,6 +289,8 @@ def cases():
         (["-u", "40000,53"], [bytes.fromhex("12340100000100000000000003777777076578616d706c6503636f6d0000010001")]),
         # 9: the PPID alone decides: port 9000, PPID 3
         (["-S", "9000,9000,3"], [m3ua_data(sccp_dt1(5, cc))]),
+        # 10: DTAP
+        (["-S", "2905,2905,3"], [m3ua_data(sccp_dt1(5, dtap(CM_SERVICE_REQUEST, 0x80)))]),
     ], all_of(
         expect_stack(1, "eth/ip/sctp/m3ua/sccp/bssap", {"name": "CR", "slr": 0x010203, "called_ssn": 254, "calling_ssn": 254}),
         expect_stack(1, "eth/ip/sctp/m3ua/sccp/bssap", {"name": "DT1", "dlr": 0x0a0b0c}, 1),
@@ -275,8 +298,9 @@ def cases():
         expect_stack(3, "eth/ip/sctp/m3ua/sccp/bssap", {"name": "XUDT"}, 1),
         expect_stack(6, "eth/ip/sctp/m3ua/sccp/bssap", {"name": "DT1", "dlr": 7}),
         expect_stack(9, "eth/ip/sctp/m3ua/sccp/bssap"),
+        expect_stack(10, "eth/ip/sctp/m3ua/sccp/bssap"),
         expect_none(2, 4, 5, 7, 8),
-        expect_count(6)),
+        expect_count(7)),
         tshark_opts=["-o", "sctp.reassembly:TRUE"])
 
     cut = Case("snaplen", [

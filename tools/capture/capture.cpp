@@ -131,7 +131,7 @@ bool check_filters(const std::vector<std::string> &only, const std::vector<std::
 capture_run::capture_run(const capture_options &opt, std::string source, velk_decode::stats *st,
                          sink_fn sink)
     : opt_(with_dtap(opt)), source_(std::move(source)), stats_(st), sink_(std::move(sink)),
-      decoder_(opt.stacks, *this), msg_(std::make_unique<tlv_msg>())
+      decoder_(opt_.stacks, *this), msg_(std::make_unique<tlv_msg>())
 {
 	for (size_t i = 0; i < 4; i++) {
 		protos_[i] = find_protocol(msg_proto_name(all_protos[i]));

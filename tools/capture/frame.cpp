@@ -662,21 +662,13 @@ void frame_decoder::bssap(const uint8_t *p, size_t n)
 		fail("bssap", bad("BSSAP discriminator neither BSSMAP nor DTAP"));
 		return;
 	}
-	// DTAP: discriminator, DLCI, length, then the layer 3 message.
+	// DTAP: discriminator, DLCI, length, then the layer 3 message, read
+	// with its BSSAP header as BSSMAP is.
 	if (!cfg_.dtap) {
 		skip(skip_reason::bssap_dtap);
 		return;
 	}
-	if (n < 3) {
-		fail("bssap", cut("DTAP header"));
-		return;
-	}
-	const size_t len = p[2];
-	if (len > n - 3) {
-		fail("bssap", cut("DTAP message"));
-		return;
-	}
-	emit(msg_proto::dtap, false, p + 3, len);
+	emit(msg_proto::dtap, true, p, n);
 }
 
 void frame_decoder::lapd_frame(const lapd_out &l)

@@ -144,7 +144,8 @@ struct record {
 	int lapd_sapi, lapd_tei;
 
 	msg_proto proto;
-	bool bssap_header; // BSSMAP with its BSSAP header (discriminator, length)
+	bool bssap_header; // BSSMAP or DTAP with its BSSAP header (discriminator,
+			   // DLCI for DTAP, length)
 	const uint8_t *data;
 	size_t len;
 	long frame_offset; // of DATA in the frame; -1 for a reassembled message
