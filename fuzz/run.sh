@@ -10,7 +10,7 @@
 # fuzz/regressions/<target>. A finding is written to DIR/fuzz-findings/;
 # copy it into fuzz/regressions/<target>/ to keep it as a test.
 #
-# Environment: FUZZ_TARGETS (default "parse roundtrip shift cursor msg decode"), FUZZ_JOBS
+# Environment: FUZZ_TARGETS (default "parse roundtrip shift cursor msg decode frame"), FUZZ_JOBS
 # (targets run side by side, default 1), FUZZ_SANITIZE (default
 # "address,undefined,implicit-integer-truncation"; "memory" builds with
 # MemorySanitizer instead, which sees a read of uninitialised bytes; use its
@@ -24,7 +24,7 @@ fi
 dir=$1
 secs=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
-targets=${FUZZ_TARGETS:-parse roundtrip shift cursor msg decode}
+targets=${FUZZ_TARGETS:-parse roundtrip shift cursor msg decode frame}
 jobs=${FUZZ_JOBS:-1}
 
 sanitize=${FUZZ_SANITIZE:-address,undefined,implicit-integer-truncation}
