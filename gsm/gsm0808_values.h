@@ -836,6 +836,73 @@ VELK_EXPORT int gsm0808_imei_dec(struct gsm0808_imei *out, const uint8_t *val, s
 /* gsm0808_imei_enc - Errors: INVALID (not 15 digits), NO_ROOM. */
 VELK_EXPORT int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808_imei *in);
 
+/* gsm0808_talker_priority_name - "Normal Priority", "Privileged Priority",
+ * "Emergency Priority", "reserved". */
+VELK_EXPORT const char *gsm0808_talker_priority_name(unsigned v);
+
+/* Talker Priority (one octet, bits 8-3 spare).
+ *   talker_priority  ENUM  gsm0808_talker_priority_name */
+struct gsm0808_talker_priority {
+	uint8_t talker_priority;
+};
+
+/* Circuit Pool (one octet).
+ *   circuit_pool  UINT  the circuit pool number */
+struct gsm0808_circuit_pool {
+	uint8_t circuit_pool;
+};
+
+/* The two coders above - Errors: TOO_SHORT, TOO_LONG, RESERVED (a spare
+ * bit set); encode: INVALID, NO_ROOM. */
+VELK_EXPORT int gsm0808_talker_priority_dec(struct gsm0808_talker_priority *out, const uint8_t *val,
+                                            size_t len);
+VELK_EXPORT int gsm0808_talker_priority_enc(uint8_t *buf, size_t room,
+                                            const struct gsm0808_talker_priority *in);
+VELK_EXPORT int gsm0808_circuit_pool_dec(struct gsm0808_circuit_pool *out, const uint8_t *val,
+                                         size_t len);
+VELK_EXPORT int gsm0808_circuit_pool_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0808_circuit_pool *in);
+
+/* The most entries of a Circuit Pool List: one octet each, as many as a
+ * length octet allows. */
+#define GSM0808_CIRCUIT_POOL_LIST_MAX 255
+
+/* Circuit Pool List.
+ *   circuit_pools  LIST  1 to GSM0808_CIRCUIT_POOL_LIST_MAX entries, each
+ *                        as struct gsm0808_circuit_pool */
+struct gsm0808_circuit_pool_list {
+	uint8_t count;
+	struct gsm0808_circuit_pool pools[GSM0808_CIRCUIT_POOL_LIST_MAX];
+};
+
+/* gsm0808_circuit_pool_list_dec - Errors: TOO_SHORT (empty), LIST_BOUND. */
+VELK_EXPORT int gsm0808_circuit_pool_list_dec(struct gsm0808_circuit_pool_list *out,
+                                              const uint8_t *val, size_t len);
+/* gsm0808_circuit_pool_list_enc - Errors: INVALID (COUNT 0), NO_ROOM. */
+VELK_EXPORT int gsm0808_circuit_pool_list_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0808_circuit_pool_list *in);
+
+/* The most entries of a Call Identifier List: 4 octets each, as many as a
+ * length octet allows. */
+#define GSM0808_CALL_ID_LIST_MAX 63
+
+/* Call Identifier List.
+ *   call_ids  LIST  1 to GSM0808_CALL_ID_LIST_MAX entries, each as struct
+ *                   gsm0808_call_id (least significant octet first) */
+struct gsm0808_call_id_list {
+	uint8_t count;
+	struct gsm0808_call_id call_ids[GSM0808_CALL_ID_LIST_MAX];
+};
+
+/* gsm0808_call_id_list_dec - Errors: TOO_SHORT (empty), TOO_LONG (octets
+ * that do not make a whole identifier), LIST_BOUND. */
+VELK_EXPORT int gsm0808_call_id_list_dec(struct gsm0808_call_id_list *out, const uint8_t *val,
+                                         size_t len);
+/* gsm0808_call_id_list_enc - Errors: INVALID (COUNT 0 or over the bound),
+ * NO_ROOM. */
+VELK_EXPORT int gsm0808_call_id_list_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0808_call_id_list *in);
+
 /*
  * Elements coded as a shared identity: their value descriptions are those
  * of gsm/ident.h (keys as there) -
@@ -844,25 +911,6 @@ VELK_EXPORT int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808
  *   PS Registered Operator, CS Registered Operator   gsm_plmn_desc
  *   Old Location Area Identification         gsm_lai_desc
  */
-
-/* ------------------------------------------------------------------------ */
-/* Roles                                                                    */
-/* ------------------------------------------------------------------------ */
-
-/*
- * gsm0808_ie_role - the role the standard names for occurrence NTH (0 for
- * the first) of element IEI in message type MSG_TYPE, where one element
- * stands for different things in different places: "Serving" and "Target"
- * for the two Cell Identifiers of HANDOVER REQUEST, "Preferred" for the Cell
- * Identifier List of HANDOVER REQUIRED, "Target" for the Cell Identifier of
- * INTERNAL HANDOVER REQUIRED; for the Speech Codec List "MSC Preferred" in
- * ASSIGNMENT REQUEST and HANDOVER REQUEST and "BSS Supported" elsewhere;
- * "Chosen" for Speech Version and Speech Codec in ASSIGNMENT COMPLETE,
- * HANDOVER REQUEST ACKNOWLEDGE, HANDOVER COMPLETE and HANDOVER PERFORMED,
- * and "Used" for Speech Version in HANDOVER REQUEST and HANDOVER REQUIRED.
- * "" where the element has no named role. Never null; static text.
- */
-VELK_EXPORT const char *gsm0808_ie_role(uint8_t msg_type, uint8_t iei, unsigned nth);
 
 VELK_END_DECLS
 

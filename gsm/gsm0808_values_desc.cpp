@@ -376,6 +376,24 @@ constexpr velk_value_desc rr_cause_desc = VF_DESC(gsm0808_rr_cause, rr_cause_fie
 constexpr velk_field imei_fields[] = {VF_DIGITS(gsm0808_imei, imei, "imei")};
 constexpr velk_value_desc imei_desc = VF_DESC(gsm0808_imei, imei_fields);
 
+constexpr velk_field talker_priority_fields[] = {
+	VF_ENUM(gsm0808_talker_priority, talker_priority, "talker_priority",
+                gsm0808_talker_priority_name),
+};
+constexpr velk_value_desc talker_priority_desc =
+	VF_DESC(gsm0808_talker_priority, talker_priority_fields);
+
+constexpr velk_field circuit_pool_fields[] = {
+	VF_UINT(gsm0808_circuit_pool, circuit_pool, "circuit_pool"),
+};
+constexpr velk_value_desc circuit_pool_desc = VF_DESC(gsm0808_circuit_pool, circuit_pool_fields);
+
+constexpr velk_field circuit_pool_list_fields[] = {
+	VF_LIST(gsm0808_circuit_pool_list, pools, count, "circuit_pools", &circuit_pool_desc),
+};
+constexpr velk_value_desc circuit_pool_list_desc =
+	VF_DESC(gsm0808_circuit_pool_list, circuit_pool_list_fields);
+
 // ---------------------------------------------------------------------------
 // AoIP
 // ---------------------------------------------------------------------------
@@ -432,6 +450,11 @@ constexpr velk_value_desc aoip_desc = VF_DESC(gsm0808_aoip_transport_address, ao
 
 constexpr velk_field call_id_fields[] = {VF_UINT(gsm0808_call_id, call_id, "call_id")};
 constexpr velk_value_desc call_id_desc = VF_DESC(gsm0808_call_id, call_id_fields);
+
+constexpr velk_field call_id_list_fields[] = {
+	VF_LIST(gsm0808_call_id_list, call_ids, count, "call_ids", &call_id_desc),
+};
+constexpr velk_value_desc call_id_list_desc = VF_DESC(gsm0808_call_id_list, call_id_list_fields);
 
 constexpr velk_field gcr_fields[] = {
 	VF_BYTES(gsm0808_global_call_reference, network_id, network_id_len, "network_id"),
@@ -507,6 +530,10 @@ constexpr covered covered_ies[] = {
 	{GSM0808_IE_PS_REGISTERED_OPERATOR, &gsm_plmn_desc},
 	{GSM0808_IE_CS_REGISTERED_OPERATOR, &gsm_plmn_desc},
 	{GSM0808_IE_OLD_LOCATION_AREA_IDENTIFICATION, &gsm_lai_desc},
+	{GSM0808_IE_TALKER_PRIORITY, &talker_priority_desc},
+	{GSM0808_IE_CIRCUIT_POOL, &circuit_pool_desc},
+	{GSM0808_IE_CIRCUIT_POOL_LIST, &circuit_pool_list_desc},
+	{GSM0808_IE_CALL_IDENTIFIER_LIST, &call_id_list_desc},
 };
 
 constexpr auto by_iei = [] {
@@ -523,40 +550,4 @@ constexpr auto by_iei = [] {
 const struct velk_value_desc *gsm0808_value_desc(uint8_t iei)
 {
 	return by_iei.d[iei];
-}
-
-const char *gsm0808_ie_role(uint8_t msg_type, uint8_t iei, unsigned nth)
-{
-	switch (iei) {
-	case GSM0808_IE_CELL_IDENTIFIER:
-		if (msg_type == GSM0808_MT_HANDOVER_REQUEST)
-			return nth == 0 ? "Serving" : nth == 1 ? "Target" : "";
-		if (msg_type == GSM0808_MT_INTERNAL_HANDOVER_REQUIRED)
-			return "Target";
-		return "";
-	case GSM0808_IE_CELL_IDENTIFIER_LIST:
-		return msg_type == GSM0808_MT_HANDOVER_REQUIRED ? "Preferred" : "";
-	case GSM0808_IE_SPEECH_CODEC_LIST:
-		return msg_type == GSM0808_MT_ASSIGNMENT_REQUEST ||
-		                       msg_type == GSM0808_MT_HANDOVER_REQUEST
-		               ? "MSC Preferred"
-		               : "BSS Supported";
-	case GSM0808_IE_SPEECH_VERSION:
-		if (msg_type == GSM0808_MT_HANDOVER_REQUEST ||
-		    msg_type == GSM0808_MT_HANDOVER_REQUIRED)
-			return "Used";
-		[[fallthrough]];
-	case GSM0808_IE_SPEECH_CODEC:
-		switch (msg_type) {
-		case GSM0808_MT_ASSIGNMENT_COMPLETE:
-		case GSM0808_MT_HANDOVER_REQUEST_ACKNOWLEDGE:
-		case GSM0808_MT_HANDOVER_COMPLETE:
-		case GSM0808_MT_HANDOVER_PERFORMED:
-			return "Chosen";
-		default:
-			return "";
-		}
-	default:
-		return "";
-	}
 }

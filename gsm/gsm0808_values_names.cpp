@@ -324,6 +324,12 @@ constexpr std::array<const char *, 0x70> rr_cause_names = [] {
 	return t;
 }();
 
+constexpr std::array<const char *, 3> talker_priority_names = {
+	"Normal Priority",
+	"Privileged Priority",
+	"Emergency Priority",
+};
+
 template <size_t N>
 const char *name_or(const std::array<const char *, N> &t, unsigned v, const char *undefined)
 {
@@ -421,6 +427,11 @@ const char *gsm0808_emlpp_priority_name(unsigned v)
 const char *gsm0808_rr_cause_name(unsigned v)
 {
 	return name_or(rr_cause_names, v, "unknown");
+}
+
+const char *gsm0808_talker_priority_name(unsigned v)
+{
+	return name_or(talker_priority_names, v, "reserved");
 }
 
 const char *gsm0808_cause_name(unsigned v)

@@ -164,6 +164,42 @@ PACKED(S, 1, 0x80, BITS(S, revision_level, 0, 5, 2), BITS(S, es_ind, 0, 4, 1),
 PACKED(S, 1, 0x00, BITS(S, rr_cause, 0, 0, 8))
 #undef S
 
+#define S gsm0808_talker_priority
+PACKED(S, 1, 0xfc, BITS(S, talker_priority, 0, 0, 2))
+#undef S
+
+#define S gsm0808_circuit_pool
+PACKED(S, 1, 0x00, BITS(S, circuit_pool, 0, 0, 8))
+#undef S
+
+int gsm0808_circuit_pool_list_dec(struct gsm0808_circuit_pool_list *out, const uint8_t *val,
+                                  size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (len == 0)
+		return VELK_VALUE_ERR_TOO_SHORT;
+	if (len > GSM0808_CIRCUIT_POOL_LIST_MAX)
+		return VELK_VALUE_ERR_LIST_BOUND;
+	out->count = static_cast<uint8_t>(len);
+	for (size_t i = 0; i < len; i++)
+		out->pools[i].circuit_pool = val[i];
+	return 0;
+}
+
+int gsm0808_circuit_pool_list_enc(uint8_t *buf, size_t room,
+                                  const struct gsm0808_circuit_pool_list *in)
+{
+	if (!in || in->count == 0)
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = room_for(buf, room, in->count))
+		return rc;
+	if (buf)
+		for (size_t i = 0; i < in->count; i++)
+			buf[i] = in->pools[i].circuit_pool;
+	return in->count;
+}
+
 // ---------------------------------------------------------------------------
 // Circuit Identity Code
 // ---------------------------------------------------------------------------
@@ -286,6 +322,35 @@ int gsm0808_call_id_enc(uint8_t *buf, size_t room, const struct gsm0808_call_id 
 		for (int i = 0; i < 4; i++)
 			buf[i] = static_cast<uint8_t>(in->call_id >> (8 * i));
 	return 4;
+}
+
+int gsm0808_call_id_list_dec(struct gsm0808_call_id_list *out, const uint8_t *val, size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (len == 0)
+		return VELK_VALUE_ERR_TOO_SHORT;
+	if (len % 4)
+		return VELK_VALUE_ERR_TOO_LONG;
+	if (len / 4 > GSM0808_CALL_ID_LIST_MAX)
+		return VELK_VALUE_ERR_LIST_BOUND;
+	out->count = static_cast<uint8_t>(len / 4);
+	for (size_t i = 0; i < out->count; i++)
+		gsm0808_call_id_dec(&out->call_ids[i], val + 4 * i, 4);
+	return 0;
+}
+
+int gsm0808_call_id_list_enc(uint8_t *buf, size_t room, const struct gsm0808_call_id_list *in)
+{
+	if (!in || in->count == 0 || in->count > GSM0808_CALL_ID_LIST_MAX)
+		return VELK_VALUE_ERR_INVALID;
+	const size_t n = 4 * size_t{in->count};
+	if (const int rc = room_for(buf, room, n))
+		return rc;
+	if (buf)
+		for (size_t i = 0; i < in->count; i++)
+			gsm0808_call_id_enc(buf + 4 * i, 4, &in->call_ids[i]);
+	return static_cast<int>(n);
 }
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,10 @@ const std::map<uint8_t, std::vector<const char *>> samples = {
 	{GSM0808_IE_PS_REGISTERED_OPERATOR, {"13 00 62"}},
 	{GSM0808_IE_CS_REGISTERED_OPERATOR, {"62 f2 10"}},
 	{GSM0808_IE_OLD_LOCATION_AREA_IDENTIFICATION, {"62 f2 10 00 01"}},
+	{GSM0808_IE_TALKER_PRIORITY, {"00", "01", "02"}},
+	{GSM0808_IE_CIRCUIT_POOL, {"01", "20", "8f"}},
+	{GSM0808_IE_CIRCUIT_POOL_LIST, {"01", "01 02 03"}},
+	{GSM0808_IE_CALL_IDENTIFIER_LIST, {"01 00 00 00", "01 00 00 00 02 00 00 00"}},
 };
 
 // Broken values: identifier, value, the error.
@@ -192,6 +196,10 @@ const broken broken_values[] = {
 	{GSM0808_IE_IMEI, "32 53 76 98 10 32 54 f6", VELK_VALUE_ERR_TOO_SHORT},
 	{GSM0808_IE_SELECTED_PLMN_ID, "62 f2", VELK_VALUE_ERR_TOO_SHORT},
 	{GSM0808_IE_OLD_LOCATION_AREA_IDENTIFICATION, "62 f2 10 00 01 00", VELK_VALUE_ERR_TOO_LONG},
+	{GSM0808_IE_TALKER_PRIORITY, "04", VELK_VALUE_ERR_RESERVED},
+	{GSM0808_IE_CIRCUIT_POOL_LIST, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CALL_IDENTIFIER_LIST, "", VELK_VALUE_ERR_TOO_SHORT},
+	{GSM0808_IE_CALL_IDENTIFIER_LIST, "01 00 00 00 02", VELK_VALUE_ERR_TOO_LONG},
 };
 
 TEST(Gsm0808Values, SamplesRoundTrip)
@@ -567,7 +575,7 @@ TEST(Gsm0808Values, EncodersRefuseBadStructs)
 		ASSERT_EQ(b, 0xa5) << "written on an error";
 }
 
-TEST(Gsm0808Values, NamesAndRoles)
+TEST(Gsm0808Values, Names)
 {
 	EXPECT_STREQ(gsm0808_speech_version_name(GSM0808_SPEECH_HR6),
 	             "GSM speech half rate version 6");
@@ -582,25 +590,6 @@ TEST(Gsm0808Values, NamesAndRoles)
 	EXPECT_STREQ(gsm0808_chosen_channel_mode_name(9), "speech (full rate or half rate)");
 	EXPECT_STREQ(gsm0808_channel_name(8), "1 Full rate TCH");
 	EXPECT_STREQ(gsm_protocol_discriminator_name(6), "Radio Resources Management messages");
-
-	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_CELL_IDENTIFIER, 0),
-	             "Serving");
-	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_CELL_IDENTIFIER, 1),
-	             "Target");
-	EXPECT_STREQ(
-		gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUIRED, GSM0808_IE_CELL_IDENTIFIER_LIST, 0),
-		"Preferred");
-	EXPECT_STREQ(
-		gsm0808_ie_role(GSM0808_MT_ASSIGNMENT_REQUEST, GSM0808_IE_SPEECH_CODEC_LIST, 0),
-		"MSC Preferred");
-	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_COMPLETE_LAYER_3_INFORMATION,
-	                             GSM0808_IE_SPEECH_CODEC_LIST, 0),
-	             "BSS Supported");
-	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_ASSIGNMENT_COMPLETE, GSM0808_IE_SPEECH_VERSION, 0),
-	             "Chosen");
-	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_HANDOVER_REQUEST, GSM0808_IE_SPEECH_VERSION, 0),
-	             "Used");
-	EXPECT_STREQ(gsm0808_ie_role(GSM0808_MT_PAGING, GSM0808_IE_CELL_IDENTIFIER_LIST, 0), "");
 }
 
 } // namespace
