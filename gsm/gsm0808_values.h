@@ -903,6 +903,55 @@ VELK_EXPORT int gsm0808_call_id_list_dec(struct gsm0808_call_id_list *out, const
 VELK_EXPORT int gsm0808_call_id_list_enc(uint8_t *buf, size_t room,
                                          const struct gsm0808_call_id_list *in);
 
+/* gsm0808_control_channel_name - the control channel of a DLCI: "not
+ * further specified", "FACCH or SDCCH", "SACCH", "reserved". */
+VELK_EXPORT const char *gsm0808_control_channel_name(unsigned v);
+
+/* DLCI (one octet: bits 8-7 the control channel, 6-4 spare, 3-1 SAPI).
+ *   control_channel  ENUM  gsm0808_control_channel_name
+ *   sapi             UINT  the SAPI (0-7) */
+struct gsm0808_dlci {
+	uint8_t control_channel;
+	uint8_t sapi;
+};
+
+/* Number Of MSs (one octet).
+ *   number_of_ms  UINT  the number of handover candidates */
+struct gsm0808_number_of_ms {
+	uint8_t number_of_ms;
+};
+
+/* Queuing Indicator (one octet, bits 8-3 and 1 spare).
+ *   queuing_allowed  BOOL  queuing is recommended (qri) */
+struct gsm0808_queuing_indicator {
+	uint8_t queuing_allowed;
+};
+
+/* A-Interface Selector for RESET (one octet, bits 8-3 spare).
+ *   rip  BOOL  the calls on IP links are to be cleared
+ *   rtd  BOOL  the calls on TDM links are to be cleared */
+struct gsm0808_a_interface_selector {
+	uint8_t rip;
+	uint8_t rtd;
+};
+
+/* The four coders above - Errors: TOO_SHORT, TOO_LONG, RESERVED (a spare
+ * bit set); encode: INVALID (a field wider than its bits), NO_ROOM. */
+VELK_EXPORT int gsm0808_dlci_dec(struct gsm0808_dlci *out, const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0808_dlci_enc(uint8_t *buf, size_t room, const struct gsm0808_dlci *in);
+VELK_EXPORT int gsm0808_number_of_ms_dec(struct gsm0808_number_of_ms *out, const uint8_t *val,
+                                         size_t len);
+VELK_EXPORT int gsm0808_number_of_ms_enc(uint8_t *buf, size_t room,
+                                         const struct gsm0808_number_of_ms *in);
+VELK_EXPORT int gsm0808_queuing_indicator_dec(struct gsm0808_queuing_indicator *out,
+                                              const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0808_queuing_indicator_enc(uint8_t *buf, size_t room,
+                                              const struct gsm0808_queuing_indicator *in);
+VELK_EXPORT int gsm0808_a_interface_selector_dec(struct gsm0808_a_interface_selector *out,
+                                                 const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0808_a_interface_selector_enc(uint8_t *buf, size_t room,
+                                                 const struct gsm0808_a_interface_selector *in);
+
 /*
  * Elements coded as a shared identity: their value descriptions are those
  * of gsm/ident.h (keys as there) -

@@ -394,6 +394,30 @@ constexpr velk_field circuit_pool_list_fields[] = {
 constexpr velk_value_desc circuit_pool_list_desc =
 	VF_DESC(gsm0808_circuit_pool_list, circuit_pool_list_fields);
 
+constexpr velk_field dlci_fields[] = {
+	VF_ENUM(gsm0808_dlci, control_channel, "control_channel", gsm0808_control_channel_name),
+	VF_UINT(gsm0808_dlci, sapi, "sapi"),
+};
+constexpr velk_value_desc dlci_desc = VF_DESC(gsm0808_dlci, dlci_fields);
+
+constexpr velk_field number_of_ms_fields[] = {
+	VF_UINT(gsm0808_number_of_ms, number_of_ms, "number_of_ms"),
+};
+constexpr velk_value_desc number_of_ms_desc = VF_DESC(gsm0808_number_of_ms, number_of_ms_fields);
+
+constexpr velk_field queuing_indicator_fields[] = {
+	VF_BOOL(gsm0808_queuing_indicator, queuing_allowed, "queuing_allowed"),
+};
+constexpr velk_value_desc queuing_indicator_desc =
+	VF_DESC(gsm0808_queuing_indicator, queuing_indicator_fields);
+
+constexpr velk_field a_interface_selector_fields[] = {
+	VF_BOOL(gsm0808_a_interface_selector, rip, "rip"),
+	VF_BOOL(gsm0808_a_interface_selector, rtd, "rtd"),
+};
+constexpr velk_value_desc a_interface_selector_desc =
+	VF_DESC(gsm0808_a_interface_selector, a_interface_selector_fields);
+
 // ---------------------------------------------------------------------------
 // AoIP
 // ---------------------------------------------------------------------------
@@ -534,6 +558,10 @@ constexpr covered covered_ies[] = {
 	{GSM0808_IE_CIRCUIT_POOL, &circuit_pool_desc},
 	{GSM0808_IE_CIRCUIT_POOL_LIST, &circuit_pool_list_desc},
 	{GSM0808_IE_CALL_IDENTIFIER_LIST, &call_id_list_desc},
+	{GSM0808_IE_DLCI, &dlci_desc},
+	{GSM0808_IE_NUMBER_OF_MSS, &number_of_ms_desc},
+	{GSM0808_IE_QUEUING_INDICATOR, &queuing_indicator_desc},
+	{GSM0808_IE_A_INTERFACE_SELECTOR_FOR_RESET, &a_interface_selector_desc},
 };
 
 constexpr auto by_iei = [] {

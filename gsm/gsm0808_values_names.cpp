@@ -330,6 +330,13 @@ constexpr std::array<const char *, 3> talker_priority_names = {
 	"Emergency Priority",
 };
 
+constexpr std::array<const char *, 4> control_channel_names = {
+	"not further specified",
+	nullptr,
+	"FACCH or SDCCH",
+	"SACCH",
+};
+
 template <size_t N>
 const char *name_or(const std::array<const char *, N> &t, unsigned v, const char *undefined)
 {
@@ -432,6 +439,11 @@ const char *gsm0808_rr_cause_name(unsigned v)
 const char *gsm0808_talker_priority_name(unsigned v)
 {
 	return name_or(talker_priority_names, v, "reserved");
+}
+
+const char *gsm0808_control_channel_name(unsigned v)
+{
+	return name_or(control_channel_names, v, "reserved");
 }
 
 const char *gsm0808_cause_name(unsigned v)

@@ -172,6 +172,22 @@ PACKED(S, 1, 0xfc, BITS(S, talker_priority, 0, 0, 2))
 PACKED(S, 1, 0x00, BITS(S, circuit_pool, 0, 0, 8))
 #undef S
 
+#define S gsm0808_dlci
+PACKED(S, 1, 0x38, BITS(S, control_channel, 0, 6, 2), BITS(S, sapi, 0, 0, 3))
+#undef S
+
+#define S gsm0808_number_of_ms
+PACKED(S, 1, 0x00, BITS(S, number_of_ms, 0, 0, 8))
+#undef S
+
+#define S gsm0808_queuing_indicator
+PACKED(S, 1, 0xfd, BITS(S, queuing_allowed, 0, 1, 1))
+#undef S
+
+#define S gsm0808_a_interface_selector
+PACKED(S, 1, 0xfc, BITS(S, rip, 0, 1, 1), BITS(S, rtd, 0, 0, 1))
+#undef S
+
 int gsm0808_circuit_pool_list_dec(struct gsm0808_circuit_pool_list *out, const uint8_t *val,
                                   size_t len)
 {
