@@ -196,6 +196,20 @@ constexpr name_row smscb_channels[] = {
 	{1, "extended CBCH"},
 };
 
+constexpr name_row cb_commands[] = {
+	{0, "normal message broadcast"},
+	{1, "schedule message broadcast"},
+	{2, "default broadcast"},
+	{3, "null message"},
+};
+
+constexpr name_row cb_last_blocks[] = {
+	{0, "block 4/4"},
+	{1, "block 1/4"},
+	{2, "block 2/4"},
+	{3, "block 3/4"},
+};
+
 // The subchannels of each channel type: the C-bits below the type's.
 constexpr unsigned subchannels(unsigned channel_type)
 {
@@ -328,6 +342,16 @@ const char *gsm0858_release_mode_name(unsigned mode)
 const char *gsm0858_smscb_channel_name(unsigned channel)
 {
 	return name_of(smscb_channels, channel, "reserved");
+}
+
+const char *gsm0858_cb_command_name(unsigned command)
+{
+	return name_of(cb_commands, command, "reserved");
+}
+
+const char *gsm0858_cb_last_block_name(unsigned last_block)
+{
+	return name_of(cb_last_blocks, last_block, "reserved");
 }
 
 const char *gsm0858_channel_needed_name(unsigned channel)
@@ -955,4 +979,112 @@ int gsm0858_main_channel_reference_enc(uint8_t *buf, size_t room,
 	if (!in || in->timeslot > 7)
 		return invalid;
 	return emit(buf, room, &in->timeslot, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Channel Identification, CB Command type, CBCH Load Information
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The identifiers of the radio interface elements Channel Identification
+// carries.
+constexpr uint8_t chan_desc_iei = 0x64;
+constexpr uint8_t mobile_alloc_iei = 0x72;
+
+// Whether a Channel Description carries channel type T (a dedicated one).
+bool chan_desc_type(unsigned t)
+{
+	return t == GSM0858_CHAN_BM_ACCH || t == GSM0858_CHAN_LM_ACCH ||
+	       t == GSM0858_CHAN_SDCCH4_ACCH || t == GSM0858_CHAN_SDCCH8_ACCH;
+}
+
+} // namespace
+
+int gsm0858_channel_identification_dec(struct gsm0858_channel_identification *out,
+                                       const uint8_t *val, size_t len)
+{
+	if (int rc = dec_fixed(out, val, len, 6))
+		return rc;
+	gsm0858_channel_identification c{};
+	if (val[0] != chan_desc_iei || val[4] != mobile_alloc_iei || val[5] != 0 ||
+	    !get_chan_nr(val[1], &c.channel) || !chan_desc_type(c.channel.channel_type))
+		return reserved;
+	c.tsc = val[2] >> 5;
+	c.hopping = (val[2] >> 4) & 0x01;
+	if (c.hopping) {
+		c.maio = static_cast<uint8_t>((val[2] & 0x0f) << 2 | val[3] >> 6);
+		c.hsn = val[3] & 0x3f;
+	} else {
+		if (val[2] & 0x0c)
+			return reserved;
+		c.arfcn = static_cast<uint16_t>((val[2] & 0x03) << 8 | val[3]);
+	}
+	*out = c;
+	return 0;
+}
+
+int gsm0858_channel_identification_enc(uint8_t *buf, size_t room,
+                                       const struct gsm0858_channel_identification *in)
+{
+	uint8_t v[6] = {chan_desc_iei, 0, 0, 0, mobile_alloc_iei, 0};
+	if (!in || !chan_desc_type(in->channel.channel_type) || !put_chan_nr(&v[1], &in->channel) ||
+	    in->tsc > 7 || !bit(in->hopping))
+		return invalid;
+	if (in->hopping) {
+		if (in->arfcn || in->maio > 63 || in->hsn > 63)
+			return invalid;
+		v[2] = static_cast<uint8_t>(in->tsc << 5 | 0x10 | in->maio >> 2);
+		v[3] = static_cast<uint8_t>((in->maio & 0x03) << 6 | in->hsn);
+	} else {
+		if (in->arfcn > 1023 || in->maio || in->hsn)
+			return invalid;
+		v[2] = static_cast<uint8_t>(in->tsc << 5 | in->arfcn >> 8);
+		v[3] = static_cast<uint8_t>(in->arfcn);
+	}
+	return emit(buf, room, v, 6);
+}
+
+int gsm0858_cb_command_type_dec(struct gsm0858_cb_command_type *out, const uint8_t *val, size_t len)
+{
+	if (int rc = one_octet(out, val, len))
+		return rc;
+	const unsigned command = val[0] >> 4;
+	if ((val[0] & 0x04) || !named(cb_commands, command))
+		return reserved;
+	out->command = static_cast<uint8_t>(command);
+	out->default_broadcast = (val[0] >> 3) & 0x01;
+	out->last_block = val[0] & 0x03;
+	return 0;
+}
+
+int gsm0858_cb_command_type_enc(uint8_t *buf, size_t room, const struct gsm0858_cb_command_type *in)
+{
+	if (!in || !named(cb_commands, in->command) || !bit(in->default_broadcast) ||
+	    in->last_block > 3)
+		return invalid;
+	const uint8_t v = static_cast<uint8_t>(in->command << 4 | in->default_broadcast << 3 |
+	                                       in->last_block);
+	return emit(buf, room, &v, 1);
+}
+
+int gsm0858_cbch_load_information_dec(struct gsm0858_cbch_load_information *out, const uint8_t *val,
+                                      size_t len)
+{
+	if (int rc = one_octet(out, val, len))
+		return rc;
+	if (val[0] & 0x70)
+		return reserved;
+	out->overflow = val[0] >> 7;
+	out->slot_count = val[0] & 0x0f;
+	return 0;
+}
+
+int gsm0858_cbch_load_information_enc(uint8_t *buf, size_t room,
+                                      const struct gsm0858_cbch_load_information *in)
+{
+	if (!in || !bit(in->overflow) || in->slot_count > 15)
+		return invalid;
+	const uint8_t v = static_cast<uint8_t>(in->overflow << 7 | in->slot_count);
+	return emit(buf, room, &v, 1);
 }

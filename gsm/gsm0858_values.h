@@ -57,6 +57,9 @@
  * SMSCB Channel Indicator        gsm0858_smscb_channel_indicator 0x2e
  * Main Channel Reference         gsm0858_main_channel_reference 0x35
  * eMLPP Priority                 gsm0808_emlpp_priority         0x33
+ * Channel Identification         gsm0858_channel_identification 0x05
+ * CB Command type                gsm0858_cb_command_type       0x29
+ * CBCH Load Information          gsm0858_cbch_load_information 0x2d
  */
 #ifndef VELK_GSM_GSM0858_VALUES_H
 #define VELK_GSM_GSM0858_VALUES_H
@@ -689,6 +692,82 @@ VELK_EXPORT int gsm0858_main_channel_reference_dec(struct gsm0858_main_channel_r
                                                    const uint8_t *val, size_t len);
 VELK_EXPORT int gsm0858_main_channel_reference_enc(uint8_t *buf, size_t room,
                                                    const struct gsm0858_main_channel_reference *in);
+
+/* ------------------------------------------------------------------------
+ * Channel Identification (six octets: the radio interface's Channel
+ * Description with its identifier 0x64 - channel type and TDMA offset 5,
+ * timeslot 3; training sequence 3, hopping 1, then ARFCN 10 (2 spare bits)
+ * or MAIO 6 and HSN 6 - then an empty Mobile Allocation, identifier 0x72
+ * and length 0)
+ *
+ *   channel_type, subchannel, timeslot  the channel, as in struct
+ *                  gsm0858_channel_number (only Bm, Lm, SDCCH/4, SDCCH/8)
+ *   tsc            the training sequence code, 0-7
+ *   hopping        1: the channel hops (MAIO and HSN), 0: a single ARFCN
+ *   arfcn          not hopping: the ARFCN, 0-1023
+ *   maio           hopping: the MAIO, 0-63
+ *   hsn            hopping: the HSN, 0-63
+ */
+struct gsm0858_channel_identification {
+	struct gsm0858_channel_number channel;
+	uint8_t tsc;
+	uint8_t hopping;
+	uint16_t arfcn;
+	uint8_t maio;
+	uint8_t hsn;
+};
+
+/* Errors: TOO_SHORT, TOO_LONG (not 6 octets), RESERVED (another identifier
+ * at either place, a Mobile Allocation that is not empty, a channel type
+ * the Channel Description does not carry, spare bits set). */
+VELK_EXPORT int gsm0858_channel_identification_dec(struct gsm0858_channel_identification *out,
+                                                   const uint8_t *val, size_t len);
+/* Returns 6, or an error with BUF untouched. */
+VELK_EXPORT int gsm0858_channel_identification_enc(uint8_t *buf, size_t room,
+                                                   const struct gsm0858_channel_identification *in);
+
+/* ------------------------------------------------------------------------
+ * CB Command type (one octet: command 4, default broadcast 1, spare 1,
+ * last block 2)
+ *
+ *   command            0 normal message broadcast, 1 schedule message
+ *                      broadcast, 2 default broadcast, 3 null message
+ *                      (gsm0858_cb_command_name); others reserved
+ *   default_broadcast  for a default broadcast: 0 the normal message, 1 a
+ *                      null message
+ *   last_block         the last block of the message: 0 block 4, 1 block
+ *                      1, 2 block 2, 3 block 3 (gsm0858_cb_last_block_name)
+ */
+struct gsm0858_cb_command_type {
+	uint8_t command;
+	uint8_t default_broadcast;
+	uint8_t last_block;
+};
+
+VELK_EXPORT const char *gsm0858_cb_command_name(unsigned command);
+VELK_EXPORT const char *gsm0858_cb_last_block_name(unsigned last_block);
+VELK_EXPORT int gsm0858_cb_command_type_dec(struct gsm0858_cb_command_type *out, const uint8_t *val,
+                                            size_t len);
+VELK_EXPORT int gsm0858_cb_command_type_enc(uint8_t *buf, size_t room,
+                                            const struct gsm0858_cb_command_type *in);
+
+/* ------------------------------------------------------------------------
+ * CBCH Load Information (one octet: load type 1, spare 3, message slot
+ * count 4)
+ *
+ *   overflow    the CBCH load type: 0 underflow, 1 overflow
+ *   slot_count  the message slots of delay (overflow) or the free message
+ *               slots (underflow) the BTS reports, 0-15
+ */
+struct gsm0858_cbch_load_information {
+	uint8_t overflow;
+	uint8_t slot_count;
+};
+
+VELK_EXPORT int gsm0858_cbch_load_information_dec(struct gsm0858_cbch_load_information *out,
+                                                  const uint8_t *val, size_t len);
+VELK_EXPORT int gsm0858_cbch_load_information_enc(uint8_t *buf, size_t room,
+                                                  const struct gsm0858_cbch_load_information *in);
 
 VELK_END_DECLS
 

@@ -270,6 +270,48 @@ constexpr velk_field main_chan_fields[] = {
 constexpr velk_value_desc main_chan_desc =
 	VF_DESC(gsm0858_main_channel_reference, main_chan_fields);
 
+int chan_id_has_subchannel(const void *s)
+{
+	return has_subchannel(&static_cast<const gsm0858_channel_identification *>(s)->channel);
+}
+
+int chan_id_hopping(const void *s)
+{
+	return static_cast<const gsm0858_channel_identification *>(s)->hopping;
+}
+
+int chan_id_single(const void *s)
+{
+	return !chan_id_hopping(s);
+}
+
+using chan_id = gsm0858_channel_identification;
+constexpr velk_field chan_id_fields[] = {
+	VF_ENUM(chan_id, channel.channel_type, "channel_type", gsm0858_chan_type_name),
+	VF_UINT(chan_id, channel.subchannel, "subchannel", chan_id_has_subchannel),
+	VF_UINT(chan_id, channel.timeslot, "timeslot"),
+	VF_UINT(chan_id, tsc, "tsc"),
+	VF_BOOL(chan_id, hopping, "hopping"),
+	VF_UINT(chan_id, arfcn, "arfcn", chan_id_single),
+	VF_UINT(chan_id, maio, "maio", chan_id_hopping),
+	VF_UINT(chan_id, hsn, "hsn", chan_id_hopping),
+};
+constexpr velk_value_desc chan_id_desc = VF_DESC(gsm0858_channel_identification, chan_id_fields);
+
+using cb_cmd = gsm0858_cb_command_type;
+constexpr velk_field cb_cmd_fields[] = {
+	VF_ENUM(cb_cmd, command, "command", gsm0858_cb_command_name),
+	VF_BOOL(cb_cmd, default_broadcast, "default_broadcast"),
+	VF_ENUM(cb_cmd, last_block, "last_block", gsm0858_cb_last_block_name),
+};
+constexpr velk_value_desc cb_cmd_desc = VF_DESC(gsm0858_cb_command_type, cb_cmd_fields);
+
+constexpr velk_field cbch_load_fields[] = {
+	VF_BOOL(gsm0858_cbch_load_information, overflow, "overflow"),
+	VF_UINT(gsm0858_cbch_load_information, slot_count, "slot_count"),
+};
+constexpr velk_value_desc cbch_load_desc = VF_DESC(gsm0858_cbch_load_information, cbch_load_fields);
+
 } // namespace
 
 const struct velk_value_desc *gsm0858_value_desc(uint8_t iei)
@@ -338,6 +380,12 @@ const struct velk_value_desc *gsm0858_value_desc(uint8_t iei)
 		return &main_chan_desc;
 	case GSM0858_IE_EMLPP_PRIORITY: // coded as the BSSMAP element's value
 		return gsm0808_value_desc(GSM0808_IE_EMLPP_PRIORITY);
+	case GSM0858_IE_CHANNEL_IDENTIFICATION:
+		return &chan_id_desc;
+	case GSM0858_IE_CB_COMMAND_TYPE:
+		return &cb_cmd_desc;
+	case GSM0858_IE_CBCH_LOAD_INFORMATION:
+		return &cbch_load_desc;
 	default:
 		return nullptr;
 	}

@@ -273,7 +273,7 @@ TEST(GsmValues, EveryDescriptionWalks)
 	size_t rsl = 0, bssgp = 0;
 	EXPECT_TRUE(values_test::walk(gsm0858_value_desc, rsl_value_rows(), &rsl));
 	EXPECT_TRUE(values_test::walk(gsm0818_value_desc, bssgp_value_rows(), &bssgp));
-	EXPECT_GE(rsl, 31u);
+	EXPECT_GE(rsl, 34u);
 	EXPECT_GE(bssgp, 39u);
 
 	// The UNITDATA fields, which no element identifier finds.

@@ -348,6 +348,55 @@ const std::vector<row> &values_test::rsl_value_rows()
 	         "05",
 	         {{"timeslot", 5}}},
 		{"eMLPP priority level A", GSM0858_IE_EMLPP_PRIORITY, "07", {{"call_priority", 7}}},
+
+		{"channel identification, ARFCN 871",
+	         GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "640a a367 7200",
+	         {{"channel_type", 0x01, "Bm + ACCH"},
+	          {"timeslot", 2},
+	          {"tsc", 5},
+	          {"hopping", 0},
+	          {"arfcn", 871}}},
+		{"channel identification, hopping SDCCH/8",
+	         GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "6479 5ec5 7200",
+	         {{"channel_type", 0x08},
+	          {"subchannel", 7},
+	          {"timeslot", 1},
+	          {"tsc", 2},
+	          {"hopping", 1},
+	          {"maio", 59},
+	          {"hsn", 5}}},
+		{"channel identification, ARFCN 1023",
+	         GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "6418 03ff 7200",
+	         {{"channel_type", 0x02}, {"subchannel", 1}, {"tsc", 0}, {"arfcn", 1023}}},
+
+		{"CB command: normal, last block 1",
+	         GSM0858_IE_CB_COMMAND_TYPE,
+	         "01",
+	         {{"command", 0, "normal message broadcast"},
+	          {"default_broadcast", 0},
+	          {"last_block", 1, "block 1/4"}}},
+		{"CB command: default broadcast of a null message",
+	         GSM0858_IE_CB_COMMAND_TYPE,
+	         "28",
+	         {{"command", 2, "default broadcast"},
+	          {"default_broadcast", 1},
+	          {"last_block", 0, "block 4/4"}}},
+		{"CB command: schedule",
+	         GSM0858_IE_CB_COMMAND_TYPE,
+	         "13",
+	         {{"command", 1, "schedule message broadcast"}, {"last_block", 3}}},
+
+		{"CBCH underflow",
+	         GSM0858_IE_CBCH_LOAD_INFORMATION,
+	         "05",
+	         {{"overflow", 0}, {"slot_count", 5}}},
+		{"CBCH overflow",
+	         GSM0858_IE_CBCH_LOAD_INFORMATION,
+	         "8f",
+	         {{"overflow", 1}, {"slot_count", 15}}},
 	};
 	return rows;
 }
@@ -452,6 +501,23 @@ TEST(Gsm0858Values, DecodeRefuses)
 		{"system info type, two octets", GSM0858_IE_SYSTEM_INFO_TYPE, "0303",
 	         VELK_VALUE_ERR_TOO_LONG},
 		{"release mode, reserved bits", GSM0858_IE_RELEASE_MODE, "02",
+	         VELK_VALUE_ERR_RESERVED},
+		{"channel identification, five octets", GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "640aa36772", VELK_VALUE_ERR_TOO_SHORT},
+		{"channel identification, seven octets", GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "640aa367 720000", VELK_VALUE_ERR_TOO_LONG},
+		{"channel identification, another identifier", GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "650aa367 7200", VELK_VALUE_ERR_RESERVED},
+		{"channel identification, mobile allocation of one octet",
+	         GSM0858_IE_CHANNEL_IDENTIFICATION, "640aa367 7201", VELK_VALUE_ERR_RESERVED},
+		{"channel identification, a BCCH", GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "6480a367 7200", VELK_VALUE_ERR_RESERVED},
+		{"channel identification, spare bits", GSM0858_IE_CHANNEL_IDENTIFICATION,
+	         "640aa767 7200", VELK_VALUE_ERR_RESERVED},
+		{"CB command 4", GSM0858_IE_CB_COMMAND_TYPE, "40", VELK_VALUE_ERR_RESERVED},
+		{"CB command, spare bit", GSM0858_IE_CB_COMMAND_TYPE, "04",
+	         VELK_VALUE_ERR_RESERVED},
+		{"CBCH load, spare bits", GSM0858_IE_CBCH_LOAD_INFORMATION, "15",
 	         VELK_VALUE_ERR_RESERVED},
 		{"resource information, half a pair", GSM0858_IE_RESOURCE_INFORMATION, "0a400a",
 	         VELK_VALUE_ERR_TOO_LONG},
@@ -596,6 +662,26 @@ TEST(Gsm0858Values, EncodeRefuses)
 	EXPECT_EQ(encode_refused(gsm0858_channel_needed_enc, gsm0858_channel_needed{4}),
 	          VELK_VALUE_ERR_INVALID);
 	EXPECT_EQ(encode_refused(gsm0858_release_mode_enc, gsm0858_release_mode{2}),
+	          VELK_VALUE_ERR_INVALID);
+	gsm0858_channel_identification ci{};
+	ci.channel = {GSM0858_CHAN_BCCH, 0, 0};
+	EXPECT_EQ(encode_refused(gsm0858_channel_identification_enc, ci), VELK_VALUE_ERR_INVALID);
+	ci.channel = {GSM0858_CHAN_BM_ACCH, 0, 0};
+	ci.arfcn = 1024;
+	EXPECT_EQ(encode_refused(gsm0858_channel_identification_enc, ci), VELK_VALUE_ERR_INVALID);
+	ci.arfcn = 1;
+	ci.hopping = 1; // an ARFCN on a hopping channel
+	EXPECT_EQ(encode_refused(gsm0858_channel_identification_enc, ci), VELK_VALUE_ERR_INVALID);
+	ci.arfcn = 0;
+	ci.maio = 64;
+	EXPECT_EQ(encode_refused(gsm0858_channel_identification_enc, ci), VELK_VALUE_ERR_INVALID);
+	ci.maio = 0;
+	ci.tsc = 8;
+	EXPECT_EQ(encode_refused(gsm0858_channel_identification_enc, ci), VELK_VALUE_ERR_INVALID);
+	EXPECT_EQ(encode_refused(gsm0858_cb_command_type_enc, gsm0858_cb_command_type{4, 0, 0}),
+	          VELK_VALUE_ERR_INVALID);
+	EXPECT_EQ(encode_refused(gsm0858_cbch_load_information_enc,
+	                         gsm0858_cbch_load_information{0, 16}),
 	          VELK_VALUE_ERR_INVALID);
 	EXPECT_EQ(encode_refused(gsm0858_main_channel_reference_enc,
 	                         gsm0858_main_channel_reference{8}),
