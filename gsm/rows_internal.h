@@ -137,8 +137,9 @@ constexpr int presence_of(char c)
 // two occurrences of a tag it is, or which of the element's kinds the
 // message means (the Speech Version used, or the one chosen).
 inline constexpr const char *role_names[] = {
-	"serving", "target", "source", "destination", "current", "rejected", "initial",   "old",
-	"new",     "used",   "chosen", "preferred",   "pft",     "t10",      "supported",
+	"serving", "target", "source",        "destination",   "current", "rejected",
+	"initial", "old",    "new",           "used",          "chosen",  "preferred",
+	"pft",     "t10",    "msc-preferred", "bss-supported",
 };
 
 // The role named by the N characters at S, or null when there is none.
