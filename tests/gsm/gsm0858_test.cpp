@@ -235,6 +235,12 @@ TEST(Gsm0858Msg, EncodeBuiltMessage)
 	EXPECT_EQ(encode_into([&](msgb *b) { return gsm0858_msg_encode(b, &m, 0); }, &out),
 	          static_cast<int>(want.size()));
 	EXPECT_EQ(out, want);
+	// Checked without a definition of the caller's: the type's is found.
+	tlv_msg_report rep;
+	EXPECT_EQ(gsm0858_msg_check(&m, &rep), TLV_MSG_VALID);
+	m.ies.lv[GSM0858_IE_MS_IDENTITY].len = 0; // one octet at least
+	EXPECT_EQ(gsm0858_msg_check(&m, &rep), TLV_MSG_BAD_LENGTH);
+	m.ies.lv[GSM0858_IE_MS_IDENTITY].len = sizeof(tmsi);
 	// With the T bit.
 	EXPECT_EQ(encode_into([&](msgb *b) { return gsm0858_msg_encode(b, &m, 0x0d); }, &out),
 	          static_cast<int>(want.size()));
@@ -365,6 +371,8 @@ TEST(Gsm0858Msg, TypeOutsideItsGroup)
 		EXPECT_TRUE(slots_are(m.ies, in.data(), {{0x01, 3, 1}}));
 		tlv_msg_report rep;
 		EXPECT_EQ(tlv_msg_check(&m, &rep), TLV_MSG_UNKNOWN_TYPE);
+		// A parsed message keeps the definition its header gave: none.
+		EXPECT_EQ(gsm0858_msg_check(&m, &rep), TLV_MSG_UNKNOWN_TYPE);
 	}
 }
 
