@@ -235,9 +235,32 @@ inline ::testing::AssertionResult round_trips(const velk_value_desc *desc, const
 	return ::testing::AssertionSuccess();
 }
 
+// Every one-bit change of VAL that DESC's decoder accepts encodes back to
+// itself: a decoder that takes a bit its struct does not keep (a reserved
+// bit let through, a field cut short) fails here.
+inline ::testing::AssertionResult flips_round_trip(const velk_value_desc *desc, const bytes &val)
+{
+	for (size_t i = 0; i < val.size() * 8; i++) {
+		bytes v = val;
+		v[i / 8] ^= static_cast<uint8_t>(1u << (i % 8));
+		const codec_test::flush in(v);
+		value_mem s{};
+		if (desc->dec(s.b, in.data(), v.size()) < 0)
+			continue;
+		bytes out(v.size() + 1, 0xa5);
+		if (desc->enc(out.data(), out.size(), s.b) != static_cast<int>(v.size()) ||
+		    !std::equal(v.begin(), v.end(), out.begin()))
+			return ::testing::AssertionFailure()
+			       << desc->name << ": bit " << i
+			       << " flipped decodes but encodes otherwise";
+	}
+	return ::testing::AssertionSuccess();
+}
+
 // Every value description LOOKUP gives is sound and has a row in ROWS
-// whose value round-trips; every row's element has a description. Adds
-// the number of descriptions to *COUNT.
+// whose value round-trips (at every cut, and with any one bit changed);
+// every row's element has a description. Adds the number of descriptions
+// to *COUNT.
 template <typename L>
 ::testing::AssertionResult walk(L lookup, const std::vector<row> &rows, size_t *count)
 {
@@ -258,7 +281,10 @@ template <typename L>
 			if (r.iei != iei)
 				continue;
 			sampled = true;
-			if (auto ok = round_trips(d, hex(r.hex)); !ok)
+			const bytes v = hex(r.hex);
+			if (auto ok = round_trips(d, v); !ok)
+				return ok << " (" << r.label << ")";
+			if (auto ok = flips_round_trip(d, v); !ok)
 				return ok << " (" << r.label << ")";
 		}
 		if (!sampled)
