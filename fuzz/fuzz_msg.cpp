@@ -4,12 +4,16 @@
 // gsm0808_bssap_encode), Abis RSL (gsm0858_msg_parse, gsm0858_msg_encode,
 // gsm0858_msg_def, gsm0858_msg_group) and BSSGP (gsm0818_msg_parse,
 // gsm0818_msg_parse_opt, gsm0818_msg_encode, gsm0818_msg_ies_offset,
-// gsm0818_ie_known), and tlv_msg_check on each.
+// gsm0818_ie_known), DTAP (gsm0408_msg_parse, gsm0408_bssap_parse,
+// gsm0408_msg_encode, gsm0408_bssap_encode, and gsm0408_l3_parse on the
+// Layer 3 Information of every BSSMAP and RSL message), and tlv_msg_check
+// on each.
 //
-// Input: byte 0 modulo 5 picks the way the message is read (see READS:
+// Input: byte 0 modulo 7 picks the way the message is read (see READS:
 // 0 BSSMAP, 1 BSSMAP behind the BSSAP header, 2 RSL, 3 BSSGP, 4 BSSGP
-// stepping over unknown elements); the rest is the message. It is parsed
-// whole and, when short, cut at every length.
+// stepping over unknown elements; 5 DTAP, 6 DTAP behind the BSSAP header,
+// see check_dtap); the rest is the message. It is parsed whole and, when
+// short, cut at every length.
 //
 // The header is held to a model of each protocol's header: the faults it
 // reports and where, the type and where the elements start. The parse is
@@ -22,11 +26,14 @@
 // definition's order in the encoder's layouts under the same header. An
 // encode into a buffer one byte short refuses and writes nothing.
 
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "codec/msg.h"
 #include "core/msgb.h"
 #include "fuzz/harness.h"
+#include "gsm/gsm0408.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0858.h"
 
@@ -508,6 +515,8 @@ void check_encodings(const Read &r, const tlv_msg_def *ed, const std::vector<Occ
 	}
 }
 
+void check_nested(const tlv_msg &outer, uint8_t iei);
+
 void check(const Read &r, const uint8_t *src, size_t len)
 {
 	const fuzz::ExactBuf copy(src, len);
@@ -610,6 +619,12 @@ void check(const Read &r, const uint8_t *src, size_t len)
 	// Encode: refused exactly when something would be lost or the header
 	// cannot be written.
 	check_encodings(r, r.encode_def(m.type), occ, buf, len, rc);
+
+	// The layer-3 message a BSSMAP or RSL message carries.
+	if (table == gsm0808_att_tlvdef())
+		check_nested(m, GSM0808_IE_LAYER_3_INFORMATION);
+	else if (table == gsm0858_att_tlvdef())
+		check_nested(m, GSM0858_IE_L3_INFORMATION);
 }
 
 // Null arguments, options outside the documented ones and a UNITDATA PDU
@@ -662,14 +677,186 @@ void check_invalid(const uint8_t *src, size_t len)
 		            (fuzz::kind_num(gsm0818_att_tlvdef()->entry[t]) != TLV_TYPE_NONE));
 }
 
+// ---------------------------------------------------------------------------
+// DTAP: positional elements, a table per message, the header rules
+// ---------------------------------------------------------------------------
+
+tlv_msg dm, dback;
+
+// The DTAP header as the rules have it: its length, or the fault and the
+// field at fault.
+struct DtapHead {
+	int rc;
+	size_t at; // the field at fault, or the header's length
+	uint8_t pd, type;
+};
+
+DtapHead dtap_head(const uint8_t *buf, size_t len)
+{
+	if (len == 0)
+		return {VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 0, 0, 0};
+	const uint8_t pd = buf[0] & 0x0f;
+	size_t i = 1;
+	if (gsm0408_has_ti(pd) && (buf[0] >> 4 & 7) == 7) {
+		if (len < 2)
+			return {VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1, 0, 0};
+		if (!(buf[1] & 0x80))
+			return {VELK_TLVP_ERR_BAD_HEADER, 1, 0, 0};
+		i = 2;
+	}
+	if (len <= i)
+		return {VELK_TLVP_ERR_OFS_BEYOND_BUFFER, i, 0, 0};
+	const uint8_t type = gsm0408_has_nsd(pd) ? buf[i] & 0x3f : buf[i];
+	return {0, i + 1, pd, type};
+}
+
+// The parsed DTAP message MSG (its bytes DTAP[0 .. DLEN) within MSG.DATA,
+// RC its parse's result) against the header rules, its message cursor, the
+// check and the encoder.
+void check_dtap_msg(const tlv_msg &msg, int rc, const uint8_t *dtap, size_t dlen, size_t base,
+                    bool bssap)
+{
+	const DtapHead h = dtap_head(dtap, dlen);
+	tlv_msg_report rep;
+	const int res = tlv_msg_check(&msg, &rep);
+	VELK_ASSERT(res == rep.result && res >= TLV_MSG_VALID && res <= TLV_MSG_UNEXPECTED_IE);
+	if (h.rc) {
+		VELK_ASSERT(rc == h.rc && msg.err_offset == base + h.at && !msg.def &&
+		            msg.ie_count == 0 && res == TLV_MSG_UNKNOWN_TYPE);
+		return;
+	}
+	const tlv_msg_def *d = gsm0408_msg_def(h.pd, h.type);
+	VELK_ASSERT(msg.type == h.type && msg.def == d && msg.ies_offset == base + h.at);
+	if (!d) {
+		// Nothing read behind the header.
+		VELK_ASSERT(rc == 0 && msg.ie_count == 0 && res == TLV_MSG_UNKNOWN_TYPE);
+		return;
+	}
+	VELK_ASSERT(msg.ie_table == d->ie_table);
+
+	// The cursor: every element inside the message, in wire order, each
+	// first occurrence in its slot; it stops where the parse stopped.
+	tlv_msg_cursor cur;
+	VELK_ASSERT(tlv_msg_cursor_init(&cur, &msg) == 0);
+	tlv_element el;
+	int step;
+	int n = 0;
+	size_t last = 0;
+	bool seen[256] = {};
+	unsigned repeats = 0;
+	while ((step = tlv_msg_next(&cur, &el)) == 1) {
+		VELK_ASSERT(el.offset >= last && el.offset < msg.len);
+		VELK_ASSERT(el.val >= msg.data && el.val + el.len <= msg.data + msg.len);
+		fuzz::touch(el.val, el.len);
+		last = el.offset;
+		if (!seen[el.tag]) {
+			seen[el.tag] = true;
+			VELK_ASSERT(msg.ies.lv[el.tag].val == el.val &&
+			            msg.ies.lv[el.tag].len == el.len);
+		} else {
+			repeats++;
+		}
+		n++;
+	}
+	VELK_ASSERT(n == msg.ie_count && msg.repeat_count == repeats);
+	if (rc < 0) {
+		VELK_ASSERT(step == rc && el.offset == msg.err_offset);
+		return;
+	}
+	VELK_ASSERT(step == 0 && rc == n);
+	VELK_ASSERT(msg.conforms == (res == TLV_MSG_VALID));
+
+	// Encoded with the header read: refused exactly when an element would
+	// be lost; else it parses back to the same elements and check, and
+	// encodes again to the same bytes.
+	gsm0408_hdr hdr;
+	VELK_ASSERT(gsm0408_hdr_read(&hdr, dtap, dlen) == static_cast<int>(h.at));
+	struct msgb *out = msgb_alloc(dlen + 300, "fuzz");
+	const int e = bssap ? gsm0408_bssap_encode(out, 0x80, &hdr, &msg)
+	                    : gsm0408_msg_encode(out, &hdr, &msg);
+	if (rep.unexpected_count) {
+		VELK_ASSERT(e == VELK_TLVP_ERR_UNENCODABLE && msgb_length(out) == 0);
+		msgb_free(out);
+		return;
+	}
+	if (e == VELK_TLVP_ERR_UNENCODABLE && bssap) {
+		VELK_ASSERT(msgb_length(out) == 0); // more than the length octet holds
+		msgb_free(out);
+		return;
+	}
+	VELK_ASSERT(e > 0 && static_cast<size_t>(e) == msgb_length(out));
+	const fuzz::ExactBuf again(msgb_data(out), msgb_length(out));
+	const int rc2 = bssap ? gsm0408_bssap_parse(&dback, again.data(), again.size())
+	                      : gsm0408_msg_parse(&dback, again.data(), again.size());
+	VELK_ASSERT(rc2 == rc && dback.def == d && dback.repeat_count == msg.repeat_count);
+	tlv_msg_report rep2;
+	VELK_ASSERT(tlv_msg_check(&dback, &rep2) == res);
+	struct msgb *out2 = msgb_alloc(dlen + 300, "fuzz");
+	const int e2 = bssap ? gsm0408_bssap_encode(out2, 0x80, &hdr, &dback)
+	                     : gsm0408_msg_encode(out2, &hdr, &dback);
+	VELK_ASSERT(e2 == e && std::memcmp(msgb_data(out2), msgb_data(out), msgb_length(out)) == 0);
+	msgb_free(out2);
+	msgb_free(out);
+}
+
+void check_dtap(const uint8_t *src, size_t len, bool bssap)
+{
+	const fuzz::ExactBuf copy(src, len);
+	const uint8_t *buf = copy.data();
+	std::memset(&dm, 0x5a, sizeof(dm));
+	const int rc =
+		bssap ? gsm0408_bssap_parse(&dm, buf, len) : gsm0408_msg_parse(&dm, buf, len);
+	VELK_ASSERT(rc >= 0 || rc == VELK_TLVP_ERR_OFS_BEYOND_BUFFER ||
+	            rc == VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER || rc == VELK_TLVP_ERR_UNKNOWN_TAG ||
+	            rc == VELK_TLVP_ERR_BAD_HEADER);
+	VELK_ASSERT(dm.data == buf && dm.len == len);
+	if (bssap) {
+		// The BSSAP header: discriminator 0x01, DLCI, the length of the rest.
+		const bool whole = len >= GSM0408_BSSAP_HDR_LEN && buf[0] == 0x01 &&
+		                   buf[2] == len - GSM0408_BSSAP_HDR_LEN;
+		if (!whole) {
+			VELK_ASSERT(rc < 0 && !dm.def && dm.ie_count == 0);
+			return;
+		}
+		check_dtap_msg(dm, rc, buf + GSM0408_BSSAP_HDR_LEN, len - GSM0408_BSSAP_HDR_LEN,
+		               GSM0408_BSSAP_HDR_LEN, true);
+		return;
+	}
+	check_dtap_msg(dm, rc, buf, len, 0, false);
+}
+
+// The DTAP message in the element IEI of the parsed message M, read in one
+// call, as the same bytes read alone.
+void check_nested(const tlv_msg &outer, uint8_t iei)
+{
+	const tlv_p_entry &e = outer.ies.lv[iei];
+	const int rc = gsm0408_l3_parse(&dm, &outer, iei);
+	if (!e.val) {
+		VELK_ASSERT(rc == VELK_TLVP_ERR_INVALID_ARG && dm.ie_count == 0);
+		return;
+	}
+	VELK_ASSERT(dm.data == e.val && dm.len == e.len);
+	check_dtap_msg(dm, rc, e.val, e.len, 0, false);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	fuzz::Reader in(data, size);
-	const Read &r = reads[in.byte() % (sizeof(reads) / sizeof(reads[0]))];
+	const unsigned way = in.byte() % 7u;
 	size_t len;
 	const uint8_t *msg = in.rest(&len);
+	if (way >= std::size(reads)) {
+		const bool bssap = way == 6;
+		check_dtap(msg, len, bssap);
+		if (len <= 64) {
+			for (size_t cut = 0; cut < len; cut++)
+				check_dtap(msg, cut, bssap);
+		}
+		return 0;
+	}
+	const Read &r = reads[way];
 
 	check(r, msg, len);
 	check_invalid(msg, len);

@@ -116,7 +116,7 @@ SHIFT_CASES = [
 
 
 # The ways the msg target reads a message, picked by its first byte.
-BSSMAP, BSSAP, RSL, BSSGP, BSSGP_STEP = range(5)
+BSSMAP, BSSAP, RSL, BSSGP, BSSGP_STEP, DTAP, DTAP_BSSAP = range(7)
 
 # Whole messages for the msg target: (name, way of reading, message). A
 # BSSAP message gets its header (discriminator, length) here.
@@ -170,10 +170,27 @@ MSG_CASES += [
 ]
 
 
+MSG_CASES += [
+    ("dtap_location_updating_request", DTAP,
+     "05 48 70 62f2200001 33 08 2926200000000010 33 02 1234 c1 d2"),
+    ("dtap_cm_service_request", DTAP_BSSAP, "05 24 11 03 5758a6 05 f412345678 82"),
+    ("dtap_setup_priority", DTAP, "23 45 d1 04 01 a0 04 01 a0 82 5e 04 812143f5 a1"),
+    ("dtap_release_three_causes", DTAP, "83 2d 0802e090 0802e090 0802e09f"),
+    ("dtap_disconnect_extended_ti", DTAP, "73 85 25 02e090 1e02e088"),
+    ("dtap_immediate_assignment_rest", DTAP, "06 3f 00 520b9d 234567 01 00 7c1234 2b2b2b"),
+    ("dtap_handover_command", DTAP, "06 2b 1234 0b9d23 47 05 d1 63 01 7c 1234"),
+    ("dtap_unknown_protocol", DTAP, "08 01 02 03"),
+    ("dtap_cp_data", DTAP_BSSAP, "89 01 03 010203"),
+    ("rsl_data_indication_l3", RSL, "02 02 0141 0200 0b000f 05 08 70 62f2200001 33 05f412345678"),
+]
+
+
 def msg_input(way, hexmsg):
     msg = bytes.fromhex(hexmsg.replace(" ", ""))
     if way == BSSAP:
         msg = bytes([0, len(msg)]) + msg
+    if way == DTAP_BSSAP:
+        msg = bytes([1, 0x80, len(msg)]) + msg
     return bytes([way]) + msg
 
 
