@@ -47,6 +47,8 @@ def goals():
         out.append(("tlv_cursor/" + s, ["floor_walk/" + s], "<=", 1.25))
     out.append(("tlv_parse/i", ["tlv_cursor/i"], ">=", 4.0))
     out.append(("msg_parse_check/bssmap", ["tlv_parse/bssmap"], "<=", 1.30))
+    out.append(("msg_parse_check/complete_layer3_dtap",
+                ["msg_parse_check/complete_layer3_bssmap"], "<=", 1.00))
     for s in ["i", "ii", "bssmap"]:
         out.append(("tlv_encode/" + s, ["floor_encode/" + s], "<=", 1.50))
     for s in ["i", "ii", "bssmap"]:

@@ -101,8 +101,25 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 	// The positional elements first, each filed under its slot.
 	size_t at = ies_offset;
 	if (mdef && mdef->ies) {
-		const unsigned np = velk::pos_prefix(*mdef);
-		for (unsigned i = 0; i < np; i++) {
+		unsigned np, i = 0;
+		if constexpr (FACTS) {
+			np = facts->pos_count;
+			// The elements at fixed places, filed without a step each
+			// when the message holds them all.
+			if (facts->pos_fixed && facts->pos_fixed_len <= len - at) {
+				for (; i < facts->pos_fixed; i++) {
+					const tlv_msg_ie &ie = mdef->ies[i];
+					tlv_p_entry &slot = m->ies.lv[ie.iei];
+					slot.val = data + at + facts->pos_at[i];
+					slot.len = ie.kind == TLV_TYPE_V ? ie.len : 1;
+				}
+				at += facts->pos_fixed_len;
+				n = i;
+			}
+		} else {
+			np = velk::pos_prefix(*mdef);
+		}
+		for (; i < np; i++) {
 			rc = velk::pos_step(*mdef, i, data, len, &at, &el);
 			if (rc < 0) {
 				m->run_offset = at;

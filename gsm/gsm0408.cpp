@@ -123,6 +123,15 @@ bool known_pd(uint8_t pd)
 	return pd < 16 && ((groups >> pd) & 1);
 }
 
+// Discriminator -> index of its group, worked out beforehand (a parse
+// looks it up once per message).
+constexpr std::array<uint8_t, 16> group_of = [] {
+	std::array<uint8_t, 16> a{};
+	for (unsigned pd = 0; pd < 16; pd++)
+		a[pd] = static_cast<uint8_t>(velk::named::group_index(groups, pd));
+	return a;
+}();
+
 } // namespace
 
 extern "C" const char *gsm0408_ei_name(uint16_t ident)
@@ -135,7 +144,7 @@ const tlv_msg_def *velk::gsm0408_find_def(uint8_t pd, uint8_t type, const msg_fa
 	*f = nullptr;
 	if (!known_pd(pd))
 		return nullptr;
-	const unsigned i = lookup[velk::named::group_index(groups, pd)][type];
+	const unsigned i = lookup[group_of[pd]][type];
 	if (!i)
 		return nullptr;
 	*f = &facts[i - 1];

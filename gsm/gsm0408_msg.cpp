@@ -18,6 +18,24 @@ namespace {
 // The header's TI value that announces an extension octet.
 constexpr uint8_t ti_value_ext = 7;
 
+// The protocols with a transaction identifier: call control and those built
+// like it (GCC, BCC, SMS, SM, SS, LCS); with N(SD) in the type octet: MM, CC
+// and SS. Bit sets by discriminator, so that the header is read without a
+// call.
+constexpr unsigned ti_protocols = 1u << 0x0 | 1u << 0x1 | 1u << GSM0408_PD_CC |
+                                  1u << GSM0408_PD_SMS | 1u << 0xa | 1u << 0xb | 1u << 0xc;
+constexpr unsigned nsd_protocols = 1u << GSM0408_PD_MM | 1u << GSM0408_PD_CC | 1u << 0xb;
+
+constexpr bool has_ti(uint8_t pd)
+{
+	return pd < 16 && (ti_protocols >> pd & 1);
+}
+
+constexpr bool has_nsd(uint8_t pd)
+{
+	return pd < 16 && (nsd_protocols >> pd & 1);
+}
+
 // Reads the header at BUF[0 .. LEN); on a fault, *AT is the field at fault.
 int read_header(gsm0408_hdr *h, const uint8_t *buf, size_t len, size_t *at)
 {
@@ -28,7 +46,7 @@ int read_header(gsm0408_hdr *h, const uint8_t *buf, size_t len, size_t *at)
 	r.pd = buf[0] & 0x0f;
 	r.ti = buf[0] >> 4;
 	size_t i = 1;
-	if (gsm0408_has_ti(r.pd) && (r.ti & 7) == ti_value_ext) {
+	if (has_ti(r.pd) && (r.ti & 7) == ti_value_ext) {
 		*at = 1;
 		if (len < 2)
 			return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
@@ -41,7 +59,7 @@ int read_header(gsm0408_hdr *h, const uint8_t *buf, size_t len, size_t *at)
 	if (len <= i)
 		return VELK_TLVP_ERR_OFS_BEYOND_BUFFER;
 	const uint8_t type = buf[i];
-	if (gsm0408_has_nsd(r.pd)) {
+	if (has_nsd(r.pd)) {
 		r.nsd = type >> 6;
 		r.type = type & 0x3f;
 	} else {
@@ -56,10 +74,19 @@ int read_header(gsm0408_hdr *h, const uint8_t *buf, size_t len, size_t *at)
 int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t from)
 {
 	gsm0408_hdr h;
-	size_t at;
-	const int rc = read_header(&h, buf + from, len - from, &at);
-	if (rc < 0)
-		return velk::msg_header_fault(m, buf, len, rc, from + at);
+	// The common header, two octets without a TI extension, read on the
+	// spot; the rest by the rules in full.
+	if (len - from >= 2 &&
+	    !(has_ti(buf[from] & 0x0f) && (buf[from] >> 4 & 7) == ti_value_ext)) {
+		h.pd = buf[from] & 0x0f;
+		h.type = has_nsd(h.pd) ? buf[from + 1] & 0x3f : buf[from + 1];
+		h.len = 2;
+	} else {
+		size_t at;
+		const int rc = read_header(&h, buf + from, len - from, &at);
+		if (rc < 0)
+			return velk::msg_header_fault(m, buf, len, rc, from + at);
+	}
 	const velk::msg_facts *facts;
 	const tlv_msg_def *mdef = velk::gsm0408_find_def(h.pd, h.type, &facts);
 	const size_t ies = from + h.len;
@@ -85,12 +112,12 @@ int put_header(uint8_t *out, const gsm0408_hdr &h, uint8_t type)
 {
 	if (h.pd > 15 || h.ti > 15 || h.ti_ext > 127 || h.nsd > 3)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	const bool nsd = gsm0408_has_nsd(h.pd);
+	const bool nsd = has_nsd(h.pd);
 	if ((!nsd && h.nsd) || (nsd && type > 0x3f))
 		return VELK_TLVP_ERR_INVALID_ARG;
 	size_t i = 0;
 	out[i++] = static_cast<uint8_t>(h.ti << 4 | h.pd);
-	if (gsm0408_has_ti(h.pd) && (h.ti & 7) == ti_value_ext)
+	if (has_ti(h.pd) && (h.ti & 7) == ti_value_ext)
 		out[i++] = static_cast<uint8_t>(0x80 | h.ti_ext);
 	out[i++] = static_cast<uint8_t>(nsd ? h.nsd << 6 | type : type);
 	return static_cast<int>(i);
@@ -123,25 +150,12 @@ int encode(struct msgb *msg, const gsm0408_hdr *h, const tlv_msg *m, bool bssap,
 
 extern "C" int gsm0408_has_ti(uint8_t pd)
 {
-	// Call control and the protocols built like it, SMS, SM, SS, LCS.
-	switch (pd) {
-	case 0x0:
-	case 0x1:
-	case GSM0408_PD_CC:
-	case GSM0408_PD_SMS:
-	case 0xa:
-	case 0xb:
-	case 0xc:
-		return 1;
-	default:
-		return 0;
-	}
+	return has_ti(pd);
 }
 
 extern "C" int gsm0408_has_nsd(uint8_t pd)
 {
-	// MM, CC and SS messages from the mobile station.
-	return pd == GSM0408_PD_MM || pd == GSM0408_PD_CC || pd == 0xb;
+	return has_nsd(pd);
 }
 
 extern "C" int gsm0408_hdr_read(struct gsm0408_hdr *h, const uint8_t *buf, size_t len)
@@ -195,5 +209,6 @@ extern "C" int gsm0408_l3_parse(struct tlv_msg *inner, const struct tlv_msg *out
 		return VELK_TLVP_ERR_INVALID_ARG;
 	if (!outer || !outer->ies.lv[iei].val)
 		return velk::msg_header_fault(inner, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
-	return gsm0408_msg_parse(inner, outer->ies.lv[iei].val, outer->ies.lv[iei].len);
+	// The parse itself, not its exported symbol (a call through the PLT).
+	return parse_from(inner, outer->ies.lv[iei].val, outer->ies.lv[iei].len, 0);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -195,10 +196,11 @@ TEST(Encode, FuzzSeedsComeBack)
 		std::ifstream in(e.path(), std::ios::binary);
 		const bytes all((std::istreambuf_iterator<char>(in)),
 		                std::istreambuf_iterator<char>());
-		if (all.size() < 2)
+		// Readings 5 and 6 are DTAP, which velk-encode does not write.
+		if (all.size() < 2 || all[0] % 7 >= std::size(readings))
 			continue;
 		seeds++;
-		same += round_trip(readings[all[0] % 5], bytes(all.begin() + 1, all.end()),
+		same += round_trip(readings[all[0] % 7], bytes(all.begin() + 1, all.end()),
 		                   e.path().filename().string());
 	}
 	EXPECT_GE(seeds, 10u);
