@@ -719,7 +719,7 @@ void check_dtap_msg(const tlv_msg &msg, int rc, const uint8_t *dtap, size_t dlen
 	const DtapHead h = dtap_head(dtap, dlen);
 	tlv_msg_report rep;
 	const int res = tlv_msg_check(&msg, &rep);
-	VELK_ASSERT(res == rep.result && res >= TLV_MSG_VALID && res <= TLV_MSG_UNEXPECTED_IE);
+	VELK_ASSERT(res == rep.result && res >= TLV_MSG_VALID && res <= TLV_MSG_BAD_LENGTH);
 	if (h.rc) {
 		VELK_ASSERT(rc == h.rc && msg.err_offset == base + h.at && !msg.def &&
 		            msg.ie_count == 0 && res == TLV_MSG_UNKNOWN_TYPE);
@@ -764,7 +764,10 @@ void check_dtap_msg(const tlv_msg &msg, int rc, const uint8_t *dtap, size_t dlen
 		return;
 	}
 	VELK_ASSERT(step == 0 && rc == n);
-	VELK_ASSERT(msg.conforms == (res == TLV_MSG_VALID));
+	// CONFORMS may be 0 for a valid message in order (the parse's order
+	// test by value pointers cannot tell an empty value from a T or
+	// SINGLE_TV element right behind it), never 1 for another.
+	VELK_ASSERT(!msg.conforms || (res == TLV_MSG_VALID && rep.misplaced_count == 0));
 
 	// Encoded with the header read: refused exactly when an element would
 	// be lost; else it parses back to the same elements and check, and

@@ -26,39 +26,65 @@ using velk::named::msg_row;
 
 constexpr const char *ei_names[] = {
 	nullptr,
-#define GSM0408_EI(id, name) name,
+#define GSM0408_EI(id, name, min, max) name,
 #include "gsm/gsm0408_ies.def"
 #undef GSM0408_EI
 };
 static_assert(std::size(ei_names) == GSM0408_EI_COUNT, "an identity per row");
 
+// The value lengths each identity allows, for its listings.
+struct bounds {
+	uint16_t min, max;
+};
+constexpr bounds ei_bounds[] = {
+	{0, 0},
+#define GSM0408_EI(id, name, min, max) {min, max},
+#include "gsm/gsm0408_ies.def"
+#undef GSM0408_EI
+};
+constexpr uint16_t lo(uint16_t ident)
+{
+	return ei_bounds[ident].min;
+}
+constexpr uint16_t hi(uint16_t ident)
+{
+	return ei_bounds[ident].max;
+}
+
 // ---------------------------------------------------------------------------
 // Messages: the element macros of the rows, then an array per message
 // ---------------------------------------------------------------------------
 
-#define V(id, n) el_row{TLV_TYPE_V, 0, TLV_PRES_M, n, GSM0408_EI_##id, false},
-#define VL(id) el_row{TLV_TYPE_V_LO, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
-#define VH(id) el_row{TLV_TYPE_V_HI, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
-#define LV(id) el_row{TLV_TYPE_LV, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
-#define LVE(id) el_row{TLV_TYPE_LV_E, 0, TLV_PRES_M, 0, GSM0408_EI_##id, false},
-#define REST(id) el_row{TLV_TYPE_V, 0, TLV_PRES_O, 0, GSM0408_EI_##id, false},
-#define TV1(p, t, id) el_row{TLV_TYPE_SINGLE_TV, t, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
-#define T(p, iei, id) el_row{TLV_TYPE_T, iei, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
-#define TV(p, iei, id, n)                                                                          \
-	el_row{(n) == 1 ? TLV_TYPE_TV : TLV_TYPE_FIXED,                                            \
+// A layout of a fixed length takes no bounds; the others the identity's.
+#define EL(kind, iei, p, n, id, bounded)                                                           \
+	el_row{kind,                                                                               \
 	       iei,                                                                                \
-	       TLV_PRES_##p,                                                                       \
-	       (n) == 1 ? 0 : (n),                                                                 \
+	       p,                                                                                  \
+	       n,                                                                                  \
 	       GSM0408_EI_##id,                                                                    \
-	       false},
-#define TLV(p, iei, id) el_row{TLV_TYPE_TLV, iei, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
-#define TLVE(p, iei, id) el_row{TLV_TYPE_TL16V, iei, TLV_PRES_##p, 0, GSM0408_EI_##id, false},
+	       false,                                                                              \
+	       (bounded) ? lo(GSM0408_EI_##id) : uint16_t{0},                                      \
+	       (bounded) ? hi(GSM0408_EI_##id) : uint16_t{0}},
+#define V(id, n) EL(TLV_TYPE_V, 0, TLV_PRES_M, n, id, false)
+#define VL(id) EL(TLV_TYPE_V_LO, 0, TLV_PRES_M, 0, id, false)
+#define VH(id) EL(TLV_TYPE_V_HI, 0, TLV_PRES_M, 0, id, false)
+#define LV(id) EL(TLV_TYPE_LV, 0, TLV_PRES_M, 0, id, true)
+#define LVE(id) EL(TLV_TYPE_LV_E, 0, TLV_PRES_M, 0, id, true)
+#define REST(id) EL(TLV_TYPE_V, 0, TLV_PRES_O, 0, id, true)
+#define TV1(p, t, id) EL(TLV_TYPE_SINGLE_TV, t, TLV_PRES_##p, 0, id, false)
+#define T(p, iei, id) EL(TLV_TYPE_T, iei, TLV_PRES_##p, 0, id, false)
+#define TV(p, iei, id, n)                                                                          \
+	EL((n) == 1 ? TLV_TYPE_TV : TLV_TYPE_FIXED, iei, TLV_PRES_##p, (n) == 1 ? 0 : (n), id,     \
+	   false)
+#define TLV(p, iei, id) EL(TLV_TYPE_TLV, iei, TLV_PRES_##p, 0, id, true)
+#define TLVE(p, iei, id) EL(TLV_TYPE_TL16V, iei, TLV_PRES_##p, 0, id, true)
 
 #define GSM0408_MSG(pd, type, id, name, ...)                                                       \
 	constexpr el_row els_##pd##_##id[] = {__VA_ARGS__ end_row};
 #include "gsm/gsm0408_msgs.def"
 #undef GSM0408_MSG
 
+#undef EL
 #undef V
 #undef VL
 #undef VH

@@ -57,7 +57,7 @@ enum gsm0408_pd {
  * numbered from 1 (0 names no element). */
 enum gsm0408_ei {
 	GSM0408_EI_NONE = 0,
-#define GSM0408_EI(id, name) GSM0408_EI_##id,
+#define GSM0408_EI(id, ...) GSM0408_EI_##id,
 #include "gsm/gsm0408_ies.def"
 #undef GSM0408_EI
 	GSM0408_EI_COUNT /* one above the last identity */

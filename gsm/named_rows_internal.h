@@ -42,7 +42,8 @@ constexpr unsigned MAX_POSITIONAL = 0x100 - POS_SLOT_BASE;
 /* One element of a message row. KIND is the layout: a tagged kind (T, TV,
  * FIXED, TLV, TL16V, SINGLE_TV) with its IEI, or a positional one (V,
  * V_HI, V_LO, LV, LV_E; V of LEN 0: the rest octets). LEN: the value
- * octets of V and FIXED. END closes a row. */
+ * octets of V and FIXED. END closes a row. MIN_LEN, MAX_LEN: the value
+ * lengths the listing allows (tlv_msg_ie). */
 struct el_row {
 	uint8_t kind;
 	uint8_t iei;
@@ -50,9 +51,10 @@ struct el_row {
 	uint8_t len;
 	uint16_t ident;
 	bool end;
+	uint16_t min_len, max_len; // the value lengths allowed, 0 and 0: any
 };
 
-constexpr el_row end_row{0, 0, 0, 0, 0, true};
+constexpr el_row end_row{0, 0, 0, 0, 0, true, 0, 0};
 
 /* A message: its group (0 to 15), type, name and elements. */
 struct msg_row {
@@ -227,6 +229,8 @@ constexpr std::array<tlv_msg_ie, TOTAL> build_all_ies(const msg_row (&rows)[N])
 			tlv_msg_ie ie{};
 			ie.presence = e.presence;
 			ie.ident = e.ident;
+			ie.min_len = e.min_len;
+			ie.max_len = e.max_len;
 			if (positional(e.kind)) {
 				ie.iei = static_cast<uint8_t>(POS_SLOT_BASE + npos++);
 				ie.kind = e.kind;

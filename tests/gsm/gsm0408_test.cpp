@@ -27,8 +27,8 @@ using gsm_test::encode_into;
 
 // A LOCATION UPDATING REQUEST: normal updating with CKSN 7, LAI 262-02
 // LAC 0x0001, classmark 1, IMSI 262020000000001, classmark 2 for UMTS.
-const bytes lur = {0x05, 0x08, 0x70, 0x62, 0xf2, 0x20, 0x00, 0x01, 0x33, 0x08, 0x29,
-                   0x26, 0x20, 0x00, 0x00, 0x00, 0x00, 0x10, 0x33, 0x02, 0x12, 0x34};
+const bytes lur = {0x05, 0x08, 0x70, 0x62, 0xf2, 0x20, 0x00, 0x01, 0x33, 0x08, 0x29, 0x26,
+                   0x20, 0x00, 0x00, 0x00, 0x00, 0x10, 0x33, 0x03, 0x57, 0x58, 0xa6};
 
 std::unique_ptr<tlv_msg> parsed(const bytes &b, int *rc)
 {
@@ -105,7 +105,7 @@ TEST(Gsm0408, LocationUpdatingRequestElementsInPlace)
 		{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, 3, 5},
 		{GSM0408_EI_MOBILE_STATION_CLASSMARK_1, 8, 1},
 		{GSM0408_EI_MOBILE_IDENTITY, 10, 8},
-		{GSM0408_EI_MOBILE_STATION_CLASSMARK_2, 20, 2}, // for UMTS
+		{GSM0408_EI_MOBILE_STATION_CLASSMARK_2, 20, 3}, // for UMTS
 	};
 	for (const auto &w : want) {
 		const tlv_p_entry *e = gsm0408_find(&m, w.ident);
@@ -249,6 +249,36 @@ TEST(Gsm0408, ParseFaultsAndUnknownMessages)
 	EXPECT_EQ(gsm0408_msg_parse(&m, nullptr, 3), VELK_TLVP_ERR_INVALID_ARG);
 }
 
+TEST(Gsm0408, ValuesOfAWrongLength)
+{
+	// CM SERVICE REQUEST: a classmark 2 of two octets (three are its
+	// length) and a Mobile Identity of ten (nine at most), each reported
+	// with its place; then a Progress Indicator of one octet in PROGRESS.
+	const bytes csr = {0x05, 0x24, 0x11, 0x02, 0x57, 0x58, 0x0a, 0x29, 0x26,
+	                   0x20, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00};
+	int rc;
+	auto m = parsed(csr, &rc);
+	ASSERT_EQ(rc, 4);
+	tlv_msg_report rep;
+	EXPECT_EQ(tlv_msg_check(m.get(), &rep), TLV_MSG_BAD_LENGTH);
+	ASSERT_EQ(rep.bad_length_count, 2u);
+	const tlv_msg_def *d = m->def;
+	EXPECT_EQ(rep.bad_length[0].iei, d->ies[2].iei);
+	EXPECT_EQ(rep.bad_length[0].len, 2);
+	EXPECT_EQ(rep.bad_length[0].offset, 3u);
+	EXPECT_EQ(rep.bad_length[1].iei, d->ies[3].iei);
+	EXPECT_EQ(rep.bad_length[1].len, 10);
+	EXPECT_EQ(rep.bad_length[1].offset, 6u);
+	EXPECT_EQ(m->conforms, 0);
+
+	const bytes progress = {0x03, 0x03, 0x01, 0x88};
+	m = parsed(progress, &rc);
+	ASSERT_EQ(rc, 1);
+	EXPECT_EQ(tlv_msg_check(m.get(), &rep), TLV_MSG_BAD_LENGTH);
+	ASSERT_EQ(rep.bad_length_count, 1u);
+	EXPECT_EQ(rep.bad_length[0].offset, 2u);
+}
+
 TEST(Gsm0408, PerMessageTables)
 {
 	// 0x8- is Priority Level in SETUP, 0x08 is Cause in RELEASE: the same
@@ -311,11 +341,16 @@ TEST(Gsm0408, RestOctets)
 	EXPECT_EQ(tlv_msg_check(m.get(), &rep), TLV_MSG_VALID);
 }
 
-// A value for listing I of D of the length its layout takes.
+// A value for listing I of D of the length its layout takes, within the
+// lengths the listing allows.
 bytes value_for(const tlv_msg_def &d, unsigned i)
 {
 	const tlv_msg_ie &ie = d.ies[i];
 	const uint8_t b = static_cast<uint8_t>(0x11 * (i % 15 + 1));
+	// Two octets, or what the listing's lengths allow.
+	const size_t n = ie.max_len && ie.max_len < 2 ? ie.max_len
+	                 : ie.min_len > 2             ? ie.min_len
+	                                              : 2;
 	switch (ie.kind) {
 	case TLV_TYPE_V:
 		// The rest octets open with an octet no table defines.
@@ -325,7 +360,7 @@ bytes value_for(const tlv_msg_def &d, unsigned i)
 		return {b};
 	case TLV_TYPE_LV:
 	case TLV_TYPE_LV_E:
-		return {b, b};
+		return bytes(n, b);
 	default:
 		break;
 	}
@@ -339,7 +374,7 @@ bytes value_for(const tlv_msg_def &d, unsigned i)
 	case TLV_TYPE_FIXED:
 		return bytes(e.fixed_len, b);
 	default:
-		return {b, b};
+		return bytes(n, b);
 	}
 }
 
