@@ -209,7 +209,8 @@ int parse_command_line(int argc, char **argv, command_line &cl)
 		cl.opt.form = input_form::ies;
 	}
 	std::string bad_filter;
-	if (!velk_capture::check_filters(cl.capture.only, cl.capture.types, &bad_filter)) {
+	if (!velk_capture::check_filters(cl.capture.only, cl.capture.types, &bad_filter) ||
+	    !velk_capture::check_identities(cl.capture.imsis, cl.capture.tmsis, &bad_filter)) {
 		std::fprintf(stderr, "velk-decode: %s\n", bad_filter.c_str());
 		return exit_input;
 	}

@@ -332,6 +332,10 @@ const std::string mtp3_clear = "83 02400050 " + dt1_clear;
 // ASSIGNMENT REQUEST without its mandatory Channel Type: fails its check.
 const std::string mtp3_bad = "83 02400050 06 000001 00 01 06 00 04 01 01 00 21";
 const std::string mtp3_isup = "85 02400050 0102";
+// PAGING by IMSI 262011234567890 and TMSI deadbeef, in a UDT.
+const std::string mtp3_paging = "83 02400050 09 00 03 05 07 02 42 fe 02 42 fe 1a"
+				" 00 18 52 08 08 29 26 10 21 43 65 87 09 09 04 de ad be ef"
+				" 1a 03 05 00 01 24 00";
 
 } // namespace
 
@@ -389,7 +393,35 @@ TEST(CaptureRun, FiltersAndSummary)
 		          r.shown)
 			<< r.label;
 	}
+	// The subscriber identities, in the decoded values.
+	struct id_row {
+		std::vector<std::string> imsis, tmsis;
+		size_t shown;
+	};
+	const id_row ids[] = {
+		{{"262011234567890"}, {}, 1},
+		{{"262011234567891"}, {}, 0},
+		{{}, {"deadbeef"}, 1},
+		{{}, {"0xDEADBEEF"}, 1},
+		{{}, {"1"}, 0},
+		{{"999990000000000"}, {"deadbeef"}, 1},
+	};
+	for (const id_row &r : ids) {
+		std::string what;
+		ASSERT_TRUE(check_identities(r.imsis, r.tmsis, &what)) << what;
+		capture_options opt;
+		opt.json = true;
+		opt.imsis = r.imsis;
+		opt.tmsis = r.tmsis;
+		const run_result res = run_capture_frames(opt, {mtp3_clear, mtp3_paging});
+		EXPECT_EQ(static_cast<size_t>(std::count(res.out.begin(), res.out.end(), '\n')),
+		          r.shown)
+			<< (r.imsis.empty() ? r.tmsis[0] : r.imsis[0]);
+	}
 	std::string what;
+	EXPECT_FALSE(check_identities({"2620"}, {}, &what));
+	EXPECT_FALSE(check_identities({}, {"123456789"}, &what));
+	EXPECT_FALSE(check_identities({}, {"xyz"}, &what));
 	EXPECT_FALSE(check_filters({"isup"}, {}, &what));
 	EXPECT_FALSE(check_filters({}, {"NO SUCH MESSAGE"}, &what));
 	EXPECT_NE(what.find("NO SUCH MESSAGE"), std::string::npos);

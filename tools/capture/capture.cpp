@@ -7,7 +7,10 @@
 #include <cctype>
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/capture/record_format.h"
+#include "tools/decode/fields.h"
 #include "tools/decode/format.h"
 #include "tools/decode/session.h"
 
@@ -99,7 +102,72 @@ const char *fault_kind_name(fault_kind k)
 	return "?";
 }
 
+// A TMSI of --tmsi: hex, 0x optional, 1 to 8 digits; -1 when S is not one.
+int64_t tmsi_value(std::string_view s)
+{
+	if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+		s.remove_prefix(2);
+	uint32_t v = 0;
+	const auto r = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+	if (s.empty() || s.size() > 8 || r.ec != std::errc() || r.ptr != s.data() + s.size())
+		return -1;
+	return v;
+}
+
+// Whether the decoded fields J hold one of the identities: an "imsi" or the
+// "digits" of a Mobile Identity of type IMSI, a "tmsi" (or "p_tmsi", ...).
+bool holds_identity(const nlohmann::ordered_json &j, const std::vector<std::string> &imsis,
+                    const std::vector<uint64_t> &tmsis)
+{
+	if (j.is_array()) {
+		for (const auto &e : j)
+			if (holds_identity(e, imsis, tmsis))
+				return true;
+		return false;
+	}
+	if (!j.is_object())
+		return false;
+	const bool imsi_form = j.contains("type_name") && j["type_name"] == "IMSI";
+	for (auto it = j.begin(); it != j.end(); ++it) {
+		const std::string &k = it.key();
+		const auto &v = it.value();
+		if (v.is_string() && (k == "imsi" || (imsi_form && k == "digits"))) {
+			for (const std::string &i : imsis)
+				if (v.get_ref<const std::string &>() == i)
+					return true;
+		} else if (v.is_number_unsigned() && k.size() >= 4 &&
+		           k.compare(k.size() - 4, 4, "tmsi") == 0) {
+			for (const uint64_t t : tmsis)
+				if (v.get<uint64_t>() == t)
+					return true;
+		} else if ((v.is_object() || v.is_array()) && holds_identity(v, imsis, tmsis)) {
+			return true;
+		}
+	}
+	return false;
+}
+
 } // namespace
+
+bool check_identities(const std::vector<std::string> &imsis, const std::vector<std::string> &tmsis,
+                      std::string *what)
+{
+	for (const std::string &i : imsis) {
+		bool digits = i.size() >= 5 && i.size() <= 15;
+		for (const char c : i)
+			digits = digits && c >= '0' && c <= '9';
+		if (!digits) {
+			*what = "--imsi " + i + ": not 5 to 15 digits";
+			return false;
+		}
+	}
+	for (const std::string &t : tmsis)
+		if (tmsi_value(t) < 0) {
+			*what = "--tmsi " + t + ": not 1 to 8 hex digits";
+			return false;
+		}
+	return true;
+}
 
 bool check_filters(const std::vector<std::string> &only, const std::vector<std::string> &types,
                    std::string *what)
@@ -140,6 +208,9 @@ capture_run::capture_run(const capture_options &opt, std::string source, velk_de
 			shown = shown || n == msg_proto_name(all_protos[i]);
 		shown_[i] = shown && protos_[i];
 	}
+	for (const std::string &t : opt_.tmsis)
+		if (tmsi_value(t) >= 0)
+			tmsis_.push_back(static_cast<uint64_t>(tmsi_value(t)));
 	if (!opt_.types.empty()) {
 		types_.resize(protocols().size());
 		for (size_t i = 0; i < protocols().size(); i++)
@@ -183,6 +254,11 @@ void capture_run::message(const record &r)
 			return;
 		}
 	}
+	if ((!opt_.imsis.empty() || !tmsis_.empty()) && !identity_matches(dec_)) {
+		if (stats_)
+			stats_->filtered();
+		return;
+	}
 	messages_++;
 	if (!dec_.ok())
 		failed_ = true;
@@ -208,6 +284,21 @@ void capture_run::message(const record &r)
 		flush();
 	else
 		drain();
+}
+
+// The identity filters look into each element's decoded value, and into
+// the messages carried inside elements (a layer 3 message in BSSMAP or RSL).
+bool capture_run::identity_matches(const velk_decode::decoded &d) const
+{
+	for (const velk_decode::element &e : d.elements)
+		if (e.desc && e.value_rc == 0 &&
+		    holds_identity(velk_decode::fields_json(*e.desc, d.value(e)), opt_.imsis,
+		                   tmsis_))
+			return true;
+	for (const velk_decode::decoded &i : d.inner)
+		if (identity_matches(i))
+			return true;
+	return false;
 }
 
 void capture_run::fault(const velk_capture::fault &f)

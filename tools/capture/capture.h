@@ -31,6 +31,11 @@ struct capture_options {
 	// --type: message types by name (case, '-' and '_' aside) or code
 	// (decimal or 0x hex); empty: all.
 	std::vector<std::string> types;
+	// --imsi, --tmsi: only the messages that carry one of these subscriber
+	// identities, in any element's decoded value (IMSI digits; TMSI in
+	// hex, 0x optional); empty: all.
+	std::vector<std::string> imsis;
+	std::vector<std::string> tmsis;
 	bool json = false;
 	bool full = false;
 	bool values = true;      // the fields of element values (off: --raw)
@@ -42,6 +47,10 @@ struct capture_options {
 // TYPES (--type) names something; on failure *WHAT names the first that does not.
 bool check_filters(const std::vector<std::string> &only, const std::vector<std::string> &types,
                    std::string *what);
+// check_identities - whether every --imsi is 5 to 15 digits and every
+// --tmsi 1 to 8 hex digits; on failure *WHAT names the first that is not.
+bool check_identities(const std::vector<std::string> &imsis, const std::vector<std::string> &tmsis,
+                      std::string *what);
 
 class capture_run final : private frame_sink
 {
@@ -83,8 +92,10 @@ class capture_run final : private frame_sink
 	void fault(const velk_capture::fault &f) override;
 	void skipped(uint64_t frame, skip_reason r) override;
 	void drain();
+	bool identity_matches(const velk_decode::decoded &d) const;
 
 	capture_options opt_;
+	std::vector<uint64_t> tmsis_;
 	std::string source_;
 	velk_decode::stats *stats_;
 	sink_fn sink_;

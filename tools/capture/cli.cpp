@@ -45,6 +45,14 @@ void add_capture_options(CLI::App &app, capture_cli &c)
 	               "(0x01)")
 		->delimiter(',')
 		->type_name("LIST");
+	app.add_option("--imsi", c.imsis,
+	               "with -r, show only the messages carrying one of these IMSIs (digits)")
+		->delimiter(',')
+		->type_name("LIST");
+	app.add_option("--tmsi", c.tmsis,
+	               "with -r, show only the messages carrying one of these TMSIs (hex)")
+		->delimiter(',')
+		->type_name("LIST");
 	app.add_flag("--stats", c.stats,
 	             "print no messages, only a summary at the end (counts per protocol and "
 	             "message type, check result, error; frames skipped by reason)");
@@ -59,6 +67,8 @@ int run_capture(const capture_cli &c, bool json, bool full, bool values, velk_de
 	opt.stacks = c.stacks;
 	opt.only = c.only;
 	opt.types = c.types;
+	opt.imsis = c.imsis;
+	opt.tmsis = c.tmsis;
 	opt.json = json;
 	opt.full = full;
 	opt.values = values;

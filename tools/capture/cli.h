@@ -21,6 +21,8 @@ struct capture_cli {
 	std::string read;               // -r FILE; empty: no capture
 	std::vector<std::string> only;  // --only
 	std::vector<std::string> types; // --type
+	std::vector<std::string> imsis; // --imsi
+	std::vector<std::string> tmsis; // --tmsi
 	bool stats = false;             // --stats
 	bool line_buffered = false;     // --line-buffered
 	stack_config stacks;            // --m3ua-ppid ... --ns-port
