@@ -21,46 +21,46 @@
  * The key of each field, in the comment of its struct, is the key that
  * gsm0818_value_desc gives it (velk-decode's JSON key); keys are stable.
  *
- * Element                        struct                         identifier
- * Alignment Octets               gsm0818_alignment_octets       0x00
- * Bmax default MS                gsm0818_bucket_size            0x01
- * Bucket Leak Rate (R)           gsm0818_leak_rate              0x03
- * BVCI                           gsm0818_bvci                   0x04
- * BVC Bucket Size                gsm0818_bucket_size            0x05
- * BVC Measurement                gsm0818_bvc_measurement        0x06
- * Cause                          gsm0818_cause                  0x07
- * Cell Identifier                gsm0818_cell_identifier        0x08
- * DRX Parameters                 gsm0818_drx_parameters         0x0a
- * Flush Action                   gsm0818_flush_action           0x0c
- * IMSI                           gsm0818_imsi                   0x0d
- * LLC Frames Discarded           gsm0818_llc_frames_discarded   0x0f
- * Location Area                  gsm_lai (gsm/ident.h)          0x10
- * Mobile Id                      gsm_mobile_identity (ident.h)  0x11
- * MS Bucket Size                 gsm0818_bucket_size            0x12
- * PDU Lifetime                   gsm0818_pdu_lifetime           0x16
- * Priority                       gsm0818_priority               0x17
- * QoS Profile                    gsm0818_qos_profile            0x18
- * Radio Cause                    gsm0818_radio_cause            0x19
- * Routeing Area                  gsm_rai (gsm/ident.h)          0x1b
- * R_default_MS                   gsm0818_leak_rate              0x1c
- * Suspend Reference Number       gsm0818_suspend_reference_number 0x1d
- * Tag                            gsm0818_tag                    0x1e
- * TLLI                           gsm0818_tlli                   0x1f
- * TMSI                           gsm0818_tmsi                   0x20
- * Number of octets affected      gsm0818_number_of_octets_affected 0x25
- * Packet Flow Identifier (PFI)   gsm0818_pfi                    0x28
- * GPRS Timer (Packet Flow Timer) gsm0818_gprs_timer             0x29
- * Feature Bitmap                 gsm0818_feature_bitmap         0x3b
- * NSEI                           gsm0818_nsei                   0x3e
- * Extended Feature Bitmap        gsm0818_extended_feature_bitmap 0x69
- * RA-Cap-UPD-Cause               gsm0818_ra_cap_upd_cause       0x1a
- * Bucket Full Ratio              gsm0818_bucket_full_ratio      0x3c
- * Flow Control Granularity       gsm0818_flow_control_granularity 0x7e
- * Channel needed                 gsm0808_channel_needed         0x09
- * eMLPP-Priority                 gsm0808_emlpp_priority         0x0b
- * Selected PLMN ID               gsm_plmn (gsm/ident.h)         0x8e
- * Old Routing Area Identification gsm_rai (gsm/ident.h)         0x97
- * PLMN Identity                  gsm_plmn (gsm/ident.h)         0x99
+ * Element                          struct                             identifier
+ * Alignment Octets                 gsm0818_alignment_octets           0x00
+ * Bmax default MS                  gsm0818_bucket_size                0x01
+ * Bucket Leak Rate (R)             gsm0818_leak_rate                  0x03
+ * BVCI                             gsm0818_bvci                       0x04
+ * BVC Bucket Size                  gsm0818_bucket_size                0x05
+ * BVC Measurement                  gsm0818_bvc_measurement            0x06
+ * Cause                            gsm0818_cause                      0x07
+ * Cell Identifier                  gsm0818_cell_identifier            0x08
+ * Channel needed                   gsm0808_channel_needed             0x09
+ * DRX Parameters                   gsm0818_drx_parameters             0x0a
+ * eMLPP-Priority                   gsm0808_emlpp_priority             0x0b
+ * Flush Action                     gsm0818_flush_action               0x0c
+ * IMSI                             gsm0818_imsi                       0x0d
+ * LLC Frames Discarded             gsm0818_llc_frames_discarded       0x0f
+ * Location Area                    gsm_lai (gsm/ident.h)              0x10
+ * Mobile Id                        gsm_mobile_identity (gsm/ident.h)  0x11
+ * MS Bucket Size                   gsm0818_bucket_size                0x12
+ * PDU Lifetime                     gsm0818_pdu_lifetime               0x16
+ * Priority                         gsm0818_priority                   0x17
+ * QoS Profile                      gsm0818_qos_profile                0x18
+ * Radio Cause                      gsm0818_radio_cause                0x19
+ * RA-Cap-UPD-Cause                 gsm0818_ra_cap_upd_cause           0x1a
+ * Routeing Area                    gsm_rai (gsm/ident.h)              0x1b
+ * R_default_MS                     gsm0818_leak_rate                  0x1c
+ * Suspend Reference Number         gsm0818_suspend_reference_number   0x1d
+ * Tag                              gsm0818_tag                        0x1e
+ * TLLI                             gsm0818_tlli                       0x1f
+ * TMSI                             gsm0818_tmsi                       0x20
+ * Number of octets affected        gsm0818_number_of_octets_affected  0x25
+ * Packet Flow Identifier (PFI)     gsm0818_pfi                        0x28
+ * GPRS Timer (Packet Flow Timer)   gsm0818_gprs_timer                 0x29
+ * Feature Bitmap                   gsm0818_feature_bitmap             0x3b
+ * Bucket Full Ratio                gsm0818_bucket_full_ratio          0x3c
+ * NSEI                             gsm0818_nsei                       0x3e
+ * Extended Feature Bitmap          gsm0818_extended_feature_bitmap    0x69
+ * Flow Control Granularity         gsm0818_flow_control_granularity   0x7e
+ * Selected PLMN ID                 gsm_plmn (gsm/ident.h)             0x8e
+ * Old Routing Area Identification  gsm_rai (gsm/ident.h)              0x97
+ * PLMN Identity                    gsm_plmn (gsm/ident.h)             0x99
  *
  * Location Area, Routeing Area, Old Routing Area Identification, Mobile Id,
  * PLMN Identity and Selected PLMN ID are decoded and encoded by the

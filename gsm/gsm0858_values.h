@@ -25,41 +25,41 @@
  * The key of each field, in the comment of its struct, is the key that
  * gsm0858_value_desc gives it (velk-decode's JSON key); keys are stable.
  *
- * Element                        struct                        identifier
- * Channel Number                 gsm0858_channel_number        0x01
- * Link Identifier                gsm0858_link_identifier       0x02
- * Activation Type                gsm0858_activation_type       0x03
- * BS Power                       gsm0858_bs_power              0x04
- * Channel Mode                   gsm0858_channel_mode          0x06
- * Encryption Information         gsm0858_encryption_information 0x07
- * Frame Number, Starting Time    gsm0858_frame_number          0x08, 0x17
- * Handover Reference             gsm0858_handover_reference    0x09
- * L1 Information                 gsm0858_l1_information        0x0a
- * MS Identity                    gsm_mobile_identity (gsm/ident.h) 0x0c
- * MS Power                       gsm0858_ms_power              0x0d
- * Paging Group                   gsm0858_paging_group          0x0e
- * Paging Load                    gsm0858_paging_load           0x0f
- * Access Delay                   gsm0858_access_delay          0x11
- * RACH Load                      gsm0858_rach_load             0x12
- * Request Reference              gsm0858_request_reference     0x13
- * RLM Cause                      gsm0858_rlm_cause             0x16
- * Timing Advance                 gsm0858_timing_advance        0x18
- * Uplink Measurements            gsm0858_uplink_measurements   0x19
- * Cause                          gsm0858_cause                 0x1a
- * Measurement Result Number      gsm0858_measurement_result_number 0x1b
- * System Info Type               gsm0858_system_info_type      0x1e
- * SMSCB Information              gsm0858_smscb_information     0x24
- * Channel Needed                 gsm0858_channel_needed        0x28
- * Release Mode                   gsm0858_release_mode          0x14
- * Resource Information           gsm0858_resource_information  0x15
- * Message Identifier             gsm0858_message_identifier    0x1c
- * MS Timing Offset               gsm0858_ms_timing_offset      0x25
- * SMSCB Channel Indicator        gsm0858_smscb_channel_indicator 0x2e
- * Main Channel Reference         gsm0858_main_channel_reference 0x35
- * eMLPP Priority                 gsm0808_emlpp_priority         0x33
- * Channel Identification         gsm0858_channel_identification 0x05
- * CB Command type                gsm0858_cb_command_type       0x29
- * CBCH Load Information          gsm0858_cbch_load_information 0x2d
+ * Element                      struct                             identifier
+ * Channel Number               gsm0858_channel_number             0x01
+ * Link Identifier              gsm0858_link_identifier            0x02
+ * Activation Type              gsm0858_activation_type            0x03
+ * BS Power                     gsm0858_bs_power                   0x04
+ * Channel Identification       gsm0858_channel_identification     0x05
+ * Channel Mode                 gsm0858_channel_mode               0x06
+ * Encryption Information       gsm0858_encryption_information     0x07
+ * Frame Number, Starting Time  gsm0858_frame_number               0x08, 0x17
+ * Handover Reference           gsm0858_handover_reference         0x09
+ * L1 Information               gsm0858_l1_information             0x0a
+ * MS Identity                  gsm_mobile_identity (gsm/ident.h)  0x0c
+ * MS Power                     gsm0858_ms_power                   0x0d
+ * Paging Group                 gsm0858_paging_group               0x0e
+ * Paging Load                  gsm0858_paging_load                0x0f
+ * Access Delay                 gsm0858_access_delay               0x11
+ * RACH Load                    gsm0858_rach_load                  0x12
+ * Request Reference            gsm0858_request_reference          0x13
+ * Release Mode                 gsm0858_release_mode               0x14
+ * Resource Information         gsm0858_resource_information       0x15
+ * RLM Cause                    gsm0858_rlm_cause                  0x16
+ * Timing Advance               gsm0858_timing_advance             0x18
+ * Uplink Measurements          gsm0858_uplink_measurements        0x19
+ * Cause                        gsm0858_cause                      0x1a
+ * Measurement Result Number    gsm0858_measurement_result_number  0x1b
+ * Message Identifier           gsm0858_message_identifier         0x1c
+ * System Info Type             gsm0858_system_info_type           0x1e
+ * SMSCB Information            gsm0858_smscb_information          0x24
+ * MS Timing Offset             gsm0858_ms_timing_offset           0x25
+ * Channel Needed               gsm0858_channel_needed             0x28
+ * CB Command type              gsm0858_cb_command_type            0x29
+ * CBCH Load Information        gsm0858_cbch_load_information      0x2d
+ * SMSCB Channel Indicator      gsm0858_smscb_channel_indicator    0x2e
+ * eMLPP Priority               gsm0808_emlpp_priority             0x33
+ * Main Channel Reference       gsm0858_main_channel_reference     0x35
  */
 #ifndef VELK_GSM_GSM0858_VALUES_H
 #define VELK_GSM_GSM0858_VALUES_H
