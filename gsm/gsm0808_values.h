@@ -952,6 +952,41 @@ VELK_EXPORT int gsm0808_a_interface_selector_dec(struct gsm0808_a_interface_sele
 VELK_EXPORT int gsm0808_a_interface_selector_enc(uint8_t *buf, size_t room,
                                                  const struct gsm0808_a_interface_selector *in);
 
+/* LSA Identifier (3 octets).
+ *   lsa_id  HEX  the identification of the Localised Service Area */
+struct gsm0808_lsa_id {
+	uint32_t lsa_id;
+};
+
+/* gsm0808_lsa_id_dec - Errors: TOO_SHORT, TOO_LONG (not 3 octets). */
+VELK_EXPORT int gsm0808_lsa_id_dec(struct gsm0808_lsa_id *out, const uint8_t *val, size_t len);
+/* gsm0808_lsa_id_enc - Errors: INVALID (over 24 bits), NO_ROOM. */
+VELK_EXPORT int gsm0808_lsa_id_enc(uint8_t *buf, size_t room, const struct gsm0808_lsa_id *in);
+
+/* The most LSA identifiers of a list: as many as a length octet allows. */
+#define GSM0808_LSA_ID_LIST_MAX 84
+
+/* LSA Identifier List: octet 1 (bits 8-2 spare, bit 1 EP), then the
+ * identifiers, 3 octets each.
+ *   ep       BOOL  escape PLMN
+ *   lsa_ids  LIST  0 to GSM0808_LSA_ID_LIST_MAX entries, each as struct
+ *                  gsm0808_lsa_id */
+struct gsm0808_lsa_id_list {
+	uint8_t ep;
+	uint8_t count;
+	struct gsm0808_lsa_id lsa_ids[GSM0808_LSA_ID_LIST_MAX];
+};
+
+/* gsm0808_lsa_id_list_dec - Errors: TOO_SHORT (empty), TOO_LONG (octets
+ * that do not make a whole identifier), RESERVED (a spare bit set),
+ * LIST_BOUND. */
+VELK_EXPORT int gsm0808_lsa_id_list_dec(struct gsm0808_lsa_id_list *out, const uint8_t *val,
+                                        size_t len);
+/* gsm0808_lsa_id_list_enc - Errors: INVALID (EP over 1, COUNT over the
+ * bound, an identifier over 24 bits), NO_ROOM. */
+VELK_EXPORT int gsm0808_lsa_id_list_enc(uint8_t *buf, size_t room,
+                                        const struct gsm0808_lsa_id_list *in);
+
 /*
  * Elements coded as a shared identity: their value descriptions are those
  * of gsm/ident.h (keys as there) -

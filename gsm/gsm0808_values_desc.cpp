@@ -418,6 +418,15 @@ constexpr velk_field a_interface_selector_fields[] = {
 constexpr velk_value_desc a_interface_selector_desc =
 	VF_DESC(gsm0808_a_interface_selector, a_interface_selector_fields);
 
+constexpr velk_field lsa_id_fields[] = {VF_HEX(gsm0808_lsa_id, lsa_id, "lsa_id")};
+constexpr velk_value_desc lsa_id_desc = VF_DESC(gsm0808_lsa_id, lsa_id_fields);
+
+constexpr velk_field lsa_id_list_fields[] = {
+	VF_BOOL(gsm0808_lsa_id_list, ep, "ep"),
+	VF_LIST(gsm0808_lsa_id_list, lsa_ids, count, "lsa_ids", &lsa_id_desc),
+};
+constexpr velk_value_desc lsa_id_list_desc = VF_DESC(gsm0808_lsa_id_list, lsa_id_list_fields);
+
 // ---------------------------------------------------------------------------
 // AoIP
 // ---------------------------------------------------------------------------
@@ -562,6 +571,8 @@ constexpr covered covered_ies[] = {
 	{GSM0808_IE_NUMBER_OF_MSS, &number_of_ms_desc},
 	{GSM0808_IE_QUEUING_INDICATOR, &queuing_indicator_desc},
 	{GSM0808_IE_A_INTERFACE_SELECTOR_FOR_RESET, &a_interface_selector_desc},
+	{GSM0808_IE_LSA_IDENTIFIER, &lsa_id_desc},
+	{GSM0808_IE_LSA_IDENTIFIER_LIST, &lsa_id_list_desc},
 };
 
 constexpr auto by_iei = [] {

@@ -370,6 +370,68 @@ int gsm0808_call_id_list_enc(uint8_t *buf, size_t room, const struct gsm0808_cal
 }
 
 // ---------------------------------------------------------------------------
+// LSA identities
+// ---------------------------------------------------------------------------
+
+int gsm0808_lsa_id_dec(struct gsm0808_lsa_id *out, const uint8_t *val, size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = fixed_len(len, 3))
+		return rc;
+	out->lsa_id = get24(val);
+	return 0;
+}
+
+int gsm0808_lsa_id_enc(uint8_t *buf, size_t room, const struct gsm0808_lsa_id *in)
+{
+	if (!in || in->lsa_id > 0xffffff)
+		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = room_for(buf, room, 3))
+		return rc;
+	if (buf)
+		put24(buf, in->lsa_id);
+	return 3;
+}
+
+int gsm0808_lsa_id_list_dec(struct gsm0808_lsa_id_list *out, const uint8_t *val, size_t len)
+{
+	if (!out || (!val && len))
+		return VELK_VALUE_ERR_INVALID;
+	if (len == 0)
+		return VELK_VALUE_ERR_TOO_SHORT;
+	if (val[0] & 0xfe)
+		return VELK_VALUE_ERR_RESERVED;
+	if ((len - 1) % 3)
+		return VELK_VALUE_ERR_TOO_LONG;
+	if ((len - 1) / 3 > GSM0808_LSA_ID_LIST_MAX)
+		return VELK_VALUE_ERR_LIST_BOUND;
+	out->ep = val[0] & 1;
+	out->count = static_cast<uint8_t>((len - 1) / 3);
+	for (size_t i = 0; i < out->count; i++)
+		out->lsa_ids[i].lsa_id = get24(val + 1 + 3 * i);
+	return 0;
+}
+
+int gsm0808_lsa_id_list_enc(uint8_t *buf, size_t room, const struct gsm0808_lsa_id_list *in)
+{
+	if (!in || in->ep > 1 || in->count > GSM0808_LSA_ID_LIST_MAX)
+		return VELK_VALUE_ERR_INVALID;
+	for (size_t i = 0; i < in->count; i++)
+		if (in->lsa_ids[i].lsa_id > 0xffffff)
+			return VELK_VALUE_ERR_INVALID;
+	const size_t n = 1 + 3 * size_t{in->count};
+	if (const int rc = room_for(buf, room, n))
+		return rc;
+	if (buf) {
+		buf[0] = in->ep;
+		for (size_t i = 0; i < in->count; i++)
+			put24(buf + 1 + 3 * i, in->lsa_ids[i].lsa_id);
+	}
+	return static_cast<int>(n);
+}
+
+// ---------------------------------------------------------------------------
 // Kc128
 // ---------------------------------------------------------------------------
 
