@@ -71,7 +71,17 @@ void decode_values(const protocol &p, decoded &out)
 		void *s = out.value_store.data() + e.value_at;
 		std::memset(s, 0, d->size);
 		static const uint8_t none = 0;
-		e.value_rc = d->dec(s, e.val ? e.val : &none, e.len);
+		const uint8_t *val = e.val ? e.val : &none;
+		// A half octet (and, in DTAP, a one-octet tagged element) is
+		// decoded from its four bits alone.
+		uint8_t half;
+		if ((e.kind == TLV_TYPE_V_HI || e.kind == TLV_TYPE_V_LO ||
+		     (e.kind == TLV_TYPE_SINGLE_TV && p.value_desc_of)) &&
+		    e.len == 1) {
+			half = e.kind == TLV_TYPE_V_HI ? val[0] >> 4 : val[0] & 0x0f;
+			val = &half;
+		}
+		e.value_rc = d->dec(s, val, e.len);
 		if (e.value_rc < 0) {
 			out.value_faults++;
 			out.value_store.resize(e.value_at);
