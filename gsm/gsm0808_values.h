@@ -22,7 +22,65 @@
  * which form of the value.
  *
  * Name functions (gsm0808_<thing>_name) never return null: a code the
- * standard leaves undefined has a "reserved" (or "unknown") text.
+ * standard leaves undefined has a "reserved" (or "unknown") text. A code
+ * the standard leaves undefined is decoded and named so, except where it
+ * decides the layout of what follows (a cell identification discriminator,
+ * a speech/data indicator, a codec type): there it is RESERVED.
+ *
+ * The covered elements, with the struct (or the shared description of
+ * gsm/ident.h) that gsm0808_value_desc gives:
+ *
+ * Element                                struct                               identifier
+ * Circuit Identity Code                  gsm0808_cic                          0x01
+ * Cause                                  gsm0808_cause                        0x04
+ * Cell Identifier                        gsm0808_cell_id                      0x05
+ * Priority                               gsm0808_priority                     0x06
+ * Layer 3 Header Information             gsm0808_l3_header_information        0x07
+ * IMSI                                   gsm0808_imsi                         0x08
+ * TMSI                                   gsm0808_tmsi                         0x09
+ * Encryption Information                 gsm0808_encryption_information       0x0a
+ * Channel Type                           gsm0808_channel_type                 0x0b
+ * Number Of MSs                          gsm0808_number_of_ms                 0x0e
+ * Classmark Information Type 2           gsm0808_classmark_2                  0x12
+ * Interference Band To Be Used           gsm0808_interference_band            0x14
+ * RR Cause                               gsm0808_rr_cause                     0x15
+ * DLCI                                   gsm0808_dlci                         0x18
+ * Downlink DTX Flag                      gsm0808_dl_dtx_flag                  0x19
+ * Cell Identifier List                   gsm0808_cell_id_list                 0x1a
+ * Classmark Information Type 1           gsm0808_classmark_1                  0x1d
+ * Chosen Channel                         gsm0808_chosen_channel               0x21
+ * Cipher Response Mode                   gsm0808_cipher_response_mode         0x23
+ * Channel Needed                         gsm0808_channel_needed               0x24
+ * Mobile Identity                        gsm_mobile_identity                  0x29
+ * Chosen Encryption Algorithm            gsm0808_chosen_encryption_algorithm  0x2c
+ * Circuit Pool                           gsm0808_circuit_pool                 0x2d
+ * Circuit Pool List                      gsm0808_circuit_pool_list            0x2e
+ * Current Channel Type 1                 gsm0808_current_channel_type_1       0x31
+ * Queuing Indicator                      gsm0808_queuing_indicator            0x32
+ * eMLPP Priority                         gsm0808_emlpp_priority               0x38
+ * LSA Identifier                         gsm0808_lsa_id                       0x3b
+ * LSA Identifier List                    gsm0808_lsa_id_list                  0x3c
+ * Speech Version                         gsm0808_speech_version_ie            0x40
+ * Paging Information                     gsm0808_paging_information           0x67
+ * IMEI                                   gsm0808_imei                         0x68
+ * Talker Priority                        gsm0808_talker_priority              0x6a
+ * AoIP Transport Layer Address           gsm0808_aoip_transport_address       0x7c
+ * Speech Codec List                      gsm0808_speech_codec_list            0x7d
+ * Speech Codec                           gsm0808_speech_codec                 0x7e
+ * Call Identifier                        gsm0808_call_id                      0x7f
+ * Call Identifier List                   gsm0808_call_id_list                 0x80
+ * A-Interface Selector for RESET         gsm0808_a_interface_selector         0x81
+ * Kc128                                  gsm0808_kc128                        0x83
+ * Global Call Reference                  gsm0808_global_call_reference        0x89
+ * LCLS-Configuration                     gsm0808_lcls_config                  0x8a
+ * LCLS-Connection-Status-Control         gsm0808_lcls_csc                     0x8b
+ * LCLS-BSS-Status                        gsm0808_lcls_bss_status              0x8d
+ * Selected PLMN ID                       gsm_plmn                             0x94
+ * Last used E-UTRAN PLMN ID              gsm_plmn                             0x95
+ * Old Location Area Identification       gsm_lai                              0x96
+ * Selected Operator                      gsm_plmn                             0x98
+ * PS Registered Operator                 gsm_plmn                             0x99
+ * CS Registered Operator                 gsm_plmn                             0x9a
  */
 #ifndef VELK_GSM_GSM0808_VALUES_H
 #define VELK_GSM_GSM0808_VALUES_H
