@@ -39,7 +39,8 @@
  *   Wire-order cursor          struct tlv_cursor, struct tlv_element,
  *                              tlv_cursor_init, tlv_next (inline),
  *                              tlv_cursor_init_call, tlv_next_call,
- *                              tlv_kind_name
+ *                              tlv_kind_name; velk_tlv_layout (inline,
+ *                              the element step they and tlv_parse share)
  *   Encoders (checked)         tlv_encode, tlv_encode_ordered, tlv_encode_one,
  *                              tlv_encoded_len
  *   Shift functions            velk_shift_lv, velk_shift_tlv,
