@@ -77,8 +77,9 @@ int run_capture(const capture_cli &c, bool json, bool full, bool values, velk_de
 	capture_run run(opt, c.read == "-" ? "stdin" : c.read, st, sink);
 #ifdef VELK_DECODE_PCAP
 	std::string err;
+	// libpcap's message may name the file itself.
 	if (!read_pcap(c.read, run, &err))
-		run.input_error(c.read + ": " + err);
+		run.input_error(err.rfind(c.read + ":", 0) == 0 ? err : c.read + ": " + err);
 #else
 	run.input_error("this velk-decode was built without libpcap: capture files are not read");
 #endif
