@@ -48,6 +48,9 @@ always present, in order:
   header            hex of the bytes before the elements, type included
                     (null for --ies or a message cut in its header)
   type, name        message type code and name (null as for header)
+  header_fields     header fields coded as element values, as elements
+                    (BSSGP DL- and UL-UNITDATA: TLLI, QoS Profile); [] for
+                    other messages
   elements          [{offset, iei, name, role, layout, length, value (hex),
                     unexpected, fields, fields_error}] in wire order, up to
                     the fault if any; role: null, or what the message

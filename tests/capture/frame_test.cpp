@@ -349,9 +349,11 @@ TEST(CaptureRun, JsonRecordKeysThenTheDecode)
 	for (auto it = j.begin(); it != j.end(); ++it)
 		keys.push_back(it.key());
 	const std::vector<std::string> want = {
-		"frame",  "time",       "src",  "dst",  "stack",    "frame_offset", "sctp",  "mtp3",
-		"sccp",   "ipa_stream", "bvci", "lapd", "source",   "line",         "proto", "form",
-		"length", "header",     "type", "name", "elements", "check",        "error", "ok"};
+		"frame",         "time",     "src",    "dst",   "stack",
+		"frame_offset",  "sctp",     "mtp3",   "sccp",  "ipa_stream",
+		"bvci",          "lapd",     "source", "line",  "proto",
+		"form",          "length",   "header", "type",  "name",
+		"header_fields", "elements", "check",  "error", "ok"};
 	EXPECT_EQ(keys, want);
 	EXPECT_EQ(j["stack"], "mtp3/sccp/bssap");
 	EXPECT_EQ(j["src"], "pc 1");

@@ -76,7 +76,7 @@ row long_line_caret 2 "velk-decode: stdin:1, column 102: odd number of hex digit
 # With --json every line that holds no message is a record too, in its
 # place among the messages: ok false, an error with the line and column.
 row json_records 2 '~' $'01 0g\n'"$clear"$'\n' --json
-out_has json_records '{"source":"stdin","line":1,"proto":"bssmap","form":"message","length":null,"header":null,"type":null,"name":null,"elements":[],"check":null,"error":{"line":1,"column":5,"text":"'"'g'"' is not a hex digit"},"ok":false}'
+out_has json_records '{"source":"stdin","line":1,"proto":"bssmap","form":"message","length":null,"header":null,"type":null,"name":null,"header_fields":[],"elements":[],"check":null,"error":{"line":1,"column":5,"text":"'"'g'"' is not a hex digit"},"ok":false}'
 row json_argument_records 2 '~' '' --json --bssap '' "$clear"
 out_has json_argument_records '"source":"argument","line":1,"proto":"bssmap","form":"bssap","length":null'
 out_has json_argument_records '"error":{"line":1,"column":null,"text":"no hex bytes in the argument"},"ok":false}'

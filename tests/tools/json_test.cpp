@@ -58,9 +58,9 @@ void check_line(const std::string &text, const std::vector<uint8_t> &bytes, inpu
 {
 	SCOPED_TRACE(text);
 	const json j = json::parse(text); // throws, failing the test, on bad JSON
-	const std::vector<std::string> top = {"source",   "line",   "proto", "form",
-	                                      "length",   "header", "type",  "name",
-	                                      "elements", "check",  "error", "ok"};
+	const std::vector<std::string> top = {
+		"source", "line",          "proto",    "form",  "length", "header", "type",
+		"name",   "header_fields", "elements", "check", "error",  "ok"};
 	expect_keys(j, top);
 	// The keys stand on the line in the documented order.
 	size_t at = 0;

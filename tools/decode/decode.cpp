@@ -54,39 +54,53 @@ int walk_message(const tlv_msg &m, decoded &out, size_t *err, uint8_t *tag)
 	return rc;
 }
 
-// Decodes the value of every element of OUT that P's value layer covers
-// into OUT.VALUE_STORE.
-void decode_values(const protocol &p, decoded &out)
+// Decodes the value of element E with P's value layer into OUT's store,
+// when the layer covers it.
+void decode_value(const protocol &p, decoded &out, element &e)
 {
 	constexpr size_t unit = sizeof(std::max_align_t);
-	for (element &e : out.elements) {
-		const velk_value_desc *d = p.value_desc_of
-		                                   ? p.value_desc_of(out.group, out.type, e.iei)
-		                                   : p.value_desc(e.iei);
-		if (!d || !d->dec)
-			continue;
-		e.desc = d;
-		e.value_at = out.value_store.size();
-		out.value_store.resize(e.value_at + (d->size + unit - 1) / unit + 1);
-		void *s = out.value_store.data() + e.value_at;
-		std::memset(s, 0, d->size);
-		static const uint8_t none = 0;
-		const uint8_t *val = e.val ? e.val : &none;
-		// A half octet (and, in DTAP, a one-octet tagged element) is
-		// decoded from its four bits alone.
-		uint8_t half;
-		if ((e.kind == TLV_TYPE_V_HI || e.kind == TLV_TYPE_V_LO ||
-		     (e.kind == TLV_TYPE_SINGLE_TV && p.value_desc_of)) &&
-		    e.len == 1) {
-			half = e.kind == TLV_TYPE_V_HI ? val[0] >> 4 : val[0] & 0x0f;
-			val = &half;
-		}
-		e.value_rc = d->dec(s, val, e.len);
-		if (e.value_rc < 0) {
-			out.value_faults++;
-			out.value_store.resize(e.value_at);
-		}
+	const velk_value_desc *d =
+		p.value_desc_of ? p.value_desc_of(out.group, out.type, e.iei) : p.value_desc(e.iei);
+	if (!d || !d->dec)
+		return;
+	e.desc = d;
+	e.value_at = out.value_store.size();
+	out.value_store.resize(e.value_at + (d->size + unit - 1) / unit + 1);
+	void *s = out.value_store.data() + e.value_at;
+	std::memset(s, 0, d->size);
+	static const uint8_t none = 0;
+	const uint8_t *val = e.val ? e.val : &none;
+	// A half octet (and, in DTAP, a one-octet tagged element) is
+	// decoded from its four bits alone.
+	uint8_t half;
+	if ((e.kind == TLV_TYPE_V_HI || e.kind == TLV_TYPE_V_LO ||
+	     (e.kind == TLV_TYPE_SINGLE_TV && p.value_desc_of)) &&
+	    e.len == 1) {
+		half = e.kind == TLV_TYPE_V_HI ? val[0] >> 4 : val[0] & 0x0f;
+		val = &half;
 	}
+	e.value_rc = d->dec(s, val, e.len);
+	if (e.value_rc < 0) {
+		out.value_faults++;
+		out.value_store.resize(e.value_at);
+	}
+}
+
+// Decodes the value of every element of OUT, and of the header fields coded
+// as element values, that P's value layer covers into OUT.VALUE_STORE.
+void decode_values(const protocol &p, decoded &out)
+{
+	out.header_fields.clear();
+	if (p.header_values && out.have_type && out.form == input_form::message)
+		for (const header_value &h : p.header_values(out.type))
+			if (h.offset + h.len <= out.ies_offset && out.ies_offset <= out.len)
+				out.header_fields.push_back({h.offset, h.iei, TLV_TYPE_FIXED,
+				                             static_cast<uint16_t>(h.len),
+				                             out.data + h.offset, false, false});
+	for (element &e : out.header_fields)
+		decode_value(p, out, e);
+	for (element &e : out.elements)
+		decode_value(p, out, e);
 }
 
 } // namespace
@@ -290,6 +304,7 @@ void decode(const protocol &p_in, input_form form, const uint8_t *data, size_t l
 	decode_inner(p, out, values);
 	out.value_faults = 0;
 	out.value_store.clear();
+	out.header_fields.clear();
 	if (values && (p.value_desc || p.value_desc_of))
 		decode_values(p, out);
 }

@@ -69,6 +69,9 @@ struct decoded {
 	size_t ies_offset = 0;
 
 	std::vector<element> elements; // wire order, up to the fault if any
+	// Header fields coded as element values (BSSGP UNITDATA: TLLI, QoS
+	// Profile), with their fields as for an element; empty for others
+	std::vector<element> header_fields;
 
 	// The definition of the type, null for a type the protocol does not
 	// define under this header.

@@ -389,8 +389,14 @@ void inner_lines(const decoded &inner, bool full, std::string &out)
 
 void body(const decoded &d, bool full, std::string &out)
 {
-	if (!d.elements.empty())
+	if (!d.elements.empty() || !d.header_fields.empty())
 		out += column_heads();
+	// Header fields coded as element values, with their fields.
+	for (const element &e : d.header_fields) {
+		element_line(d, e, full, out);
+		if (e.desc)
+			value_lines(d, e, out);
+	}
 	for (const element &e : d.elements) {
 		element_line(d, e, full, out);
 		if (e.desc)

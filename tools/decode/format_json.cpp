@@ -121,6 +121,34 @@ namespace {
 
 json message_object(const decoded &d, const origin *where);
 
+// An element (or a header field coded as one) with its fields.
+json element_object(const decoded &d, const element &e)
+{
+	json o = object(10);
+	put(o, "offset", e.offset);
+	put(o, "iei", e.iei);
+	put(o, "name", d.ie_name(e.iei));
+	put(o, "role", e.listing && e.listing->role ? json(e.listing->role) : json(nullptr));
+	put(o, "layout", tlv_kind_name(e.kind));
+	put(o, "length", e.len);
+	put(o, "value", hex(e.val, e.len));
+	put(o, "unexpected", e.unexpected);
+	if (e.desc && e.value_rc == 0)
+		put(o, "fields", fields_json(*e.desc, d.value(e)));
+	else
+		put(o, "fields", nullptr);
+	if (e.desc && e.value_rc < 0) {
+		json err = object(2);
+		put(err, "code", e.value_rc);
+		put(err, "text", velk_value_strerror(e.value_rc));
+		put(o, "fields_error", std::move(err));
+	} else
+		put(o, "fields_error", nullptr);
+	if (e.l3 >= 0)
+		put(o, "l3", message_object(d.inner[static_cast<size_t>(e.l3)], nullptr));
+	return o;
+}
+
 } // namespace
 
 void format_json(const decoded &d, const origin &where, std::string &out)
@@ -152,34 +180,14 @@ json message_object(const decoded &d, const origin *where)
 		put(j, "type", nullptr);
 		put(j, "name", nullptr);
 	}
+	json hfs = json::array();
+	for (const element &e : d.header_fields)
+		hfs.push_back(element_object(d, e));
+	put(j, "header_fields", std::move(hfs));
 	json els = json::array();
 	els.get_ref<json::array_t &>().reserve(d.elements.size());
-	for (const element &e : d.elements) {
-		json o = object(10);
-		put(o, "offset", e.offset);
-		put(o, "iei", e.iei);
-		put(o, "name", d.ie_name(e.iei));
-		put(o, "role",
-		    e.listing && e.listing->role ? json(e.listing->role) : json(nullptr));
-		put(o, "layout", tlv_kind_name(e.kind));
-		put(o, "length", e.len);
-		put(o, "value", hex(e.val, e.len));
-		put(o, "unexpected", e.unexpected);
-		if (e.desc && e.value_rc == 0)
-			put(o, "fields", fields_json(*e.desc, d.value(e)));
-		else
-			put(o, "fields", nullptr);
-		if (e.desc && e.value_rc < 0) {
-			json err = object(2);
-			put(err, "code", e.value_rc);
-			put(err, "text", velk_value_strerror(e.value_rc));
-			put(o, "fields_error", std::move(err));
-		} else
-			put(o, "fields_error", nullptr);
-		if (e.l3 >= 0)
-			put(o, "l3", message_object(d.inner[static_cast<size_t>(e.l3)], nullptr));
-		els.push_back(std::move(o));
-	}
+	for (const element &e : d.elements)
+		els.push_back(element_object(d, e));
 	put(j, "elements", std::move(els));
 	put(j, "check", d.checked ? check_object(d) : json(nullptr));
 	put(j, "error", d.rc < 0 ? error_object(d) : json(nullptr));
@@ -205,6 +213,7 @@ void format_json_input(const protocol &p, input_form form, const origin &where, 
 	put(j, "header", nullptr);
 	put(j, "type", nullptr);
 	put(j, "name", nullptr);
+	put(j, "header_fields", json::array());
 	put(j, "elements", json::array());
 	put(j, "check", nullptr);
 	put(j, "error", std::move(e));

@@ -9,6 +9,7 @@
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0808_values.h"
 #include "gsm/gsm0818.h"
+#include "gsm/gsm0818_values.h"
 #include "gsm/gsm0858.h"
 #include "gsm/gsm0858_values.h"
 
@@ -126,6 +127,19 @@ const char *bssgp_field(size_t offset)
 	}
 }
 
+// The TLLI and QoS Profile of a UNITDATA PDU, coded as those elements'
+// values.
+std::span<const header_value> bssgp_header_values(uint8_t type)
+{
+	static constexpr header_value unitdata[] = {
+		{GSM0818_UNITDATA_TLLI_OFFSET, 4, GSM0818_IE_TLLI},
+		{GSM0818_UNITDATA_QOS_OFFSET, 3, GSM0818_IE_QOS_PROFILE},
+	};
+	if (gsm0818_msg_ies_offset(type) == GSM0818_UNITDATA_IES_OFFSET)
+		return unitdata;
+	return {};
+}
+
 // Every BSSGP element carries its length: elements of a later release are
 // stepped over and listed, and the check reports them.
 int bssgp_parse(tlv_msg *m, const uint8_t *buf, size_t len)
@@ -209,7 +223,13 @@ constexpr protocol table[] = {
 		TLV_TYPE_TvLV,
 		nullptr,
 		nullptr,
+		gsm0818_value_desc,
 		nullptr,
+		nullptr,
+		nullptr,
+		nullptr,
+		nullptr,
+		bssgp_header_values,
 	},
 	{
 		"dtap",

@@ -53,6 +53,15 @@ struct header_form {
 	const protocol *(*route)(const uint8_t *data, size_t len) = nullptr;
 };
 
+// A field of a message header coded as an element's value (the TLLI and QoS
+// Profile of a BSSGP UNITDATA PDU): OFFSET and LEN in the message, IEI the
+// element whose value description reads it.
+struct header_value {
+	size_t offset;
+	size_t len;
+	uint8_t iei;
+};
+
 struct protocol {
 	const char *name;  // for --proto
 	const char *title; // for --help
@@ -84,6 +93,9 @@ struct protocol {
 	// Does element IEI of message TYPE carry a layer-3 message, decoded in
 	// place as DTAP? Null: none does.
 	bool (*holds_l3)(uint8_t type, uint8_t iei) = nullptr;
+	// The header fields of a message of TYPE that are coded as element
+	// values (none: an empty span); null when no header has any.
+	std::span<const header_value> (*header_values)(uint8_t type) = nullptr;
 };
 
 // The DTAP protocol, which the others' Layer 3 Information elements carry.
