@@ -12,6 +12,7 @@
 #include <set>
 
 #include "gsm/gsm0808_values.h"
+#include "gsm/gsm0818_values.h"
 #include "gsm/gsm0858_values.h"
 
 namespace peer {
@@ -133,6 +134,17 @@ constexpr hand_variant hand[] = {
 	{"bssmap", 0x1a, "lac-3", "050001fffe8000"},
 	{"bssmap", 0x1a, "bss", "06"},
 	{"bssmap", 0x1a, "empty-cgi", "00"},
+	// Encryption Information with a key; AoIP addresses of both families
+	{"bssmap", 0x0a, "a5_1-key", "020102030405060708"},
+	{"bssmap", 0x0a, "a5_3-a5_1-key", "0a0102030405060708"},
+	{"bssmap", 0x7c, "ipv6", "20010db80000000000000000000000010fa0"},
+	{"bssmap", 0x7c, "ipv4", "c0000201ffff"},
+	// Global Call Reference: identities of several lengths
+	{"bssmap", 0x89, "gcr", "03010203020405050102030405"},
+	{"bssmap", 0x89, "gcr-short", "01aa01bb01cc"},
+	// Channel Type: several permitted speech versions
+	{"bssmap", 0x0b, "speech-3", "0108819121"},
+	{"bssmap", 0x0b, "speech-hr", "010905"},
 	// IMSI and other identities: odd and even digit counts
 	{"bssmap", 0x08, "imsi-15", "0910101032547698"},
 	{"bssmap", 0x08, "imsi-14", "01101032547698f0"},
@@ -142,6 +154,14 @@ constexpr hand_variant hand[] = {
 	{"rsl", 0x0c, "tmsi", "f4deadbeef"},
 	{"rsl", 0x0c, "imei-15", "3a53620000000000"},
 	{"rsl", 0x0c, "imeisv-16", "0353620000000000f1"},
+	// Priority: the generator's sample (0) is a spare level
+	{"bssgp", 0x17, "level-1", "44"},
+	{"bssgp", 0x17, "level-14", "3b"},
+	// Cell Identifier, Routeing and Location Area: 3-digit MNCs
+	{"bssgp", 0x08, "mnc3", "62322112340a0002"},
+	{"bssgp", 0x1b, "mnc3", "6232211234ff"},
+	{"bssgp", 0x10, "mnc3", "623221fffd"},
+	{"bssgp", 0x0d, "imsi-14", "01101032547698f0"},
 };
 
 // Values not carried, as the peer cannot take them: a label of
@@ -209,6 +229,8 @@ const velk_value_desc *value_desc(const char *proto, uint8_t tag)
 		return gsm0808_value_desc(tag);
 	if (!std::strcmp(proto, "rsl"))
 		return gsm0858_value_desc(tag);
+	if (!std::strcmp(proto, "bssgp"))
+		return gsm0818_value_desc(tag);
 	return nullptr;
 }
 
@@ -248,8 +270,17 @@ std::vector<variant> value_variants(const char *proto, uint8_t tag,
 			out.push_back({label, v});
 	};
 
+	// The fields are changed one at a time from the sample, or where the
+	// library does not take the sample, from the first value written by
+	// hand that it takes.
 	value_struct base(d->size);
-	if (d->dec(base.get(), sample.data(), sample.size()) == 0) {
+	bool have_base = d->dec(base.get(), sample.data(), sample.size()) == 0;
+	for (const hand_variant &h : hand)
+		if (!have_base && !std::strcmp(h.proto, proto) && h.tag == tag) {
+			const std::vector<uint8_t> v = from_hex(h.hex);
+			have_base = d->dec(base.get(), v.data(), v.size()) == 0;
+		}
+	if (have_base) {
 		for (size_t i = 0; i < d->field_count; i++) {
 			const velk_field &f = d->fields[i];
 			if (f.shown && !f.shown(base.get()))

@@ -12,11 +12,15 @@ every entry of a list, in order) against a tshark field, compared as
   digits  digit strings equal, leading zeros and digit count included (for
           a tshark field shown as a number, the count comes from its
           showname: "Vodafone (02)")
+  text    the library's text equal to tshark's show (an IP address)
+  octets  the library's octets in hex equal to tshark's (its show without
+          colons)
   plus:KEY  numbers equal, the library's with the value of its field KEY
           added (tshark shows the two as one number)
   shift:N, mask:M  numbers equal, the library's shifted right by N bits or
           masked with M (tshark shows one field as two)
-A tshark field may be given as alternatives (a|b), the first shown counts.
+A tshark field may be given as alternatives (a|b), the first shown counts;
+NAME#N is the Nth occurrence of NAME alone.
 A rule's field of the library and of tshark must occur the same number of
 times in the element. An element tshark shows no field of at all (one it
 steps over where it does not expect it) is counted as not shown; every
@@ -41,7 +45,73 @@ RULES = {
         (0x05, "mnc", "e212.mnc", "digits"),
         (0x05, "lac", "gsm_a.bssmap.cell_lac", "num"),
         (0x05, "ci", "gsm_a.bssmap.cell_ci", "num"),
+        (0x05, "rnc_id", "gsm_a.bssmap.be.rnc_id", "num"),
+        (0x1a, "cells_rnc[*].rnc_id", "gsm_a.bssmap.be.rnc_id", "num"),
+        (0x1a, "cells_lac_rnc[*].lac", "gsm_a.bssmap.cell_lac", "num"),
+        (0x1a, "cells_lac_rnc[*].rnc_id", "gsm_a.bssmap.be.rnc_id", "num"),
+        (0x0a, "key", "gsm_a_bssmap.enc_info_key", "octets"),
+        (0x0b, "data_rate", "gsm_a_bssmap.rate", "num"),
+        (0x0b, "non_transparent", "gsm_a_bssmap.transparent_service", "num"),
+        (0x7d, "codecs[*].s0_s7", "gsm_a_bssmap.s0_s7", "num"),
+        (0x7e, "s0_s7", "gsm_a_bssmap.s0_s7", "num"),
         (0x1a, "discriminator", "gsm_a.bssmap.be.cell_id_disc", "num"),
+        (0x01, "pcm_multiplexer", "gsm_a_bssmap.pcm_multiplexer", "num"),
+        (0x01, "timeslot", "gsm_a_bssmap.timeslot", "num"),
+        (0x06, "preemption_capability", "gsm_a.bssmap.pci", "num"),
+        (0x06, "priority_level", "gsm_a_bssmap.priority_level", "num"),
+        (0x06, "queuing_allowed", "gsm_a.bssmap.qa", "num"),
+        (0x06, "preemption_vulnerability", "gsm_a.bssmap.pvi", "num"),
+        (0x07, "protocol_discriminator", "gsm_a.L3_protocol_discriminator", "num name"),
+        (0x07, "ti_flag", "gsm_a_bssmap.ti_flag", "num"),
+        (0x07, "ti_value", "gsm_a_bssmap.tio", "num"),
+        (0x08, "imsi", "e212.imsi", "digits"),
+        (0x09, "tmsi", "gsm_a.tmsi", "num"),
+        (0x0a, "no_encryption", "gsm_a_bssmap.no_encryption", "num"),
+    ] + [(0x0a, "a5_%d" % n, "gsm_a_bssmap.gsm_a5_%d" % n, "num") for n in range(1, 8)] + [
+        (0x0b, "speech_data_indicator", "gsm_a.bssmap.speech_data_ind", "num name"),
+        (0x0b, "channel_rate_type",
+         "gsm_a.bssmap.rate_and_type|gsm_a_bssmap.channel_rate_and_type", "num"),
+        (0x0b, "permitted_speech[*].speech_version", "gsm_a.bssmap.perm_speech_v_ind",
+         "num name"),
+        (0x12, "revision_level", "gsm_a.MSC_rev", "num name"),
+    ] + [(0x12, k, "gsm_a." + f, "num") for k, f in (
+        ("es_ind", "ES_IND"), ("a5_1_unavailable", "A5_1_algorithm_sup"),
+        ("rf_power_capability", "RF_power_capability"), ("ps_capability", "ps_sup_cap"),
+        ("ss_screen_indicator", "SS_screening_indicator"), ("sm_capability", "SM_cap"),
+        ("vbs", "VBS_notification_rec"), ("vgcs", "VGCS_notification_rec"),
+        ("fc", "FC_frequency_cap"), ("cm3", "CM3"), ("lcsva_cap", "LCS_VA_cap"),
+        ("ucs2", "UCS2_treatment"), ("solsa", "SoLSA"), ("cmsp", "CMSP"),
+        ("a5_3", "A5_3_algorithm_sup"), ("a5_2", "A5_2_algorithm_sup"))] + [
+        (0x14, "bands", "gsm_a.bssmap.interference_bands", "num"),
+        (0x19, "dtx_forbidden", "gsm_a_bssmap.bss_activate_downlink", "num"),
+        (0x21, "channel_mode", "gsm_a.bssmap.cch_mode", "num name"),
+        (0x21, "channel", "gsm_a.bssmap.channel", "num"),
+        (0x2c, "algorithm", "gsm_a_bssmap.algorithm_identifier", "num"),
+        (0x31, "channel_mode", "gsm_a.bssmap.fe_cur_chan_type2.chan_mode", "num name"),
+        (0x31, "channel", "gsm_a.bssmap.channel", "num name"),
+        (0x40, "speech_version", "gsm_a_bssmap.speech_version_id", "num name"),
+        (0x67, "paging_cause", "gsm_a.bssmap.paging_cause", "num name"),
+        (0x67, "vgcs_vbs", "gsm_a.bssmap.paging_inf_flg", "num"),
+        (0x7c, "ip", "gsm_a.bssmap.aoip_trans_ipv4|gsm_a.bssmap.aoip_trans_ipv6", "text"),
+        (0x7c, "port", "gsm_a.bssmap.aoip_trans_port", "num"),
+    ] + [(tag, prefix + k, f, h) for tag, prefix in ((0x7d, "codecs[*]."), (0x7e, ""))
+         for k, f, h in (
+             # the bits are named otherwise in a codec with configuration
+             ("fi", "gsm_a.bssmap.fi|gsm_a.bssmap.fi2", "num"),
+             ("pi", "gsm_a.bssmap.pi|gsm_a.bssmap.pi2", "num"),
+             ("pt", "gsm_a.bssmap.pt|gsm_a.bssmap.pt2", "num"),
+             ("tf", "gsm_a.bssmap.tf|gsm_a.bssmap.tf2", "num"),
+             ("codec_type", "gsm_a.bssmap.speech_codec", "num name"),
+             ("s0_s15", "gsm_a_bssmap.s0_s15", "num"))] + [
+        (0x7f, "call_id", "gsm_a.bssmap.callid", "num"),
+        (0x83, "kc128", "gsm_a.bssmap.kc128", "octets"),
+        # tshark shows the Node ID under the Network ID's field name
+        (0x89, "network_id", "bicc_mst.lcls_gcr.network_id#1", "octets"),
+        (0x89, "node_id", "bicc_mst.lcls_gcr.network_id#2", "octets"),
+        (0x89, "call_ref_id", "bicc_mst.lcls_gcr.call_ref_id", "octets"),
+        (0x8a, "lcls_config", "gsm_a.bssmap.lcls_conf", "num name"),
+        (0x8b, "lcls_csc", "gsm_a.bssmap.lcls_con_status_control", "num name"),
+        (0x8d, "lcls_bss_status", "gsm_a.bssmap.lcls_bss_status", "num name"),
     ] + [(0x1a, "cells_%s[*].%s" % (form, key), field, how)
          for form in ("cgi", "lac_ci", "ci", "lai", "lac")
          for key, field, how in (("mcc", "e212.mcc", "num"), ("mnc", "e212.mnc", "digits"),
@@ -106,13 +176,79 @@ RULES = {
         (0x1e, "type", "gsm_abis_rsl.sys_info_type", "num name"),
         (0x28, "channel", "gsm_abis_rsl.ch_needed", "num name"),
     ],
-    "bssgp": [],
+    "bssgp": [
+        (0x01, "bmax", "bssgp.bmax", "num"),
+        (0x03, "r", "bssgp.r", "num"),
+        (0x04, "bvci", "bssgp.bvci", "num"),
+        (0x05, "bmax", "bssgp.bucket_size", "num"),
+        (0x06, "delay", "bssgp.delay_val", "num"),
+        (0x07, "cause", "bssgp.cause", "num name"),
+        (0x0a, "split_pg_cycle_code", "gsm_a.gm.gmm.split_pg_cycle_code", "num"),
+        (0x0a, "cn_drx_cycle_coefficient", "gsm_a.gm.gmm.cn_spec_drx_cycle_len_coef", "num"),
+        (0x0a, "split_on_ccch", "gsm_a.gm.gmm.split_on_ccch", "num"),
+        (0x0a, "non_drx_timer", "gsm_a.gm.gmm.non_drx_timer", "num name"),
+        (0x0c, "action", "bssgp.flush_action", "num name"),
+        (0x0d, "digits", "e212.imsi", "digits"),
+        (0x0f, "frames", "bssgp.llc_frames_disc", "num"),
+        (0x11, "type", "gsm_a.ie.mobileid.type", "num"),
+        (0x11, "odd", "gsm_a.oddevenind", "num"),
+        (0x11, "digits", "e212.imsi|gsm_a.imei|gsm_a.imeisv", "digits"),
+        (0x11, "tmsi", "3gpp.tmsi|gsm_a.tmsi", "num"),
+        (0x12, "bmax", "bssgp.bucket_size", "num"),
+        (0x16, "delay", "bssgp.delay_val", "num"),
+        (0x17, "pci", "gsm_a.bssmap.pci", "num"),
+        (0x17, "priority_level", "gsm_a_bssmap.priority_level", "num"),
+        (0x17, "qa", "gsm_a.bssmap.qa", "num"),
+        (0x17, "pvi", "gsm_a.bssmap.pvi", "num"),
+        (0x18, "peak_bit_rate", "bssgp.peak_bit_rate", "num"),
+        (0x18, "peak_bit_rate_granularity", "bssgp.peak_rate_gran", "num"),
+        (0x18, "cr", "bssgp.cr_bit", "num"),
+        (0x18, "t", "bssgp.t_bit", "num"),
+        (0x18, "a", "bssgp.a_bit", "num"),
+        (0x18, "precedence", "bssgp.precedence", "num"),
+        (0x19, "cause", "bssgp.ra_cause", "num name"),
+        (0x1c, "r", "bssgp.r_default_ms", "num"),
+        (0x1d, "number", "bssgp.suspend_ref_no", "num"),
+        (0x1e, "tag", "bssgp.tag", "num"),
+        (0x1f, "tlli", "gsm_a.rr.tlli", "num"),
+        (0x20, "tmsi", "gsm_a.tmsi", "num"),
+        (0x25, "octets", "bssgp.no_of_oct", "num"),
+        (0x28, "pfi", "gsm_a.gm.sm.packet_flow_id", "num name"),
+        (0x29, "unit", "bssgp.unit_val", "num"),
+        (0x29, "value", "bssgp.gprs_timer", "num"),
+    ] + [(0x08, k, f, h) for k, f, h in (
+        ("mcc", "e212.rai.mcc", "num"), ("mnc", "e212.rai.mnc", "digits"),
+        ("lac", "gsm_a.lac", "num"), ("rac", "gsm_a.gm.gmm.rac", "num"),
+        ("ci", "bssgp.ci", "num"))]
+      + [(0x10, k, f, h) for k, f, h in (
+        ("mcc", "e212.lai.mcc", "num"), ("mnc", "e212.lai.mnc", "digits"),
+        ("lac", "gsm_a.lac", "num"))]
+      + [(0x1b, k, f, h) for k, f, h in (
+        ("mcc", "e212.rai.mcc", "num"), ("mnc", "e212.rai.mnc", "digits"),
+        ("lac", "gsm_a.lac", "num"), ("rac", "gsm_a.gm.gmm.rac", "num"))]
+      + [(0x3b, k, "bssgp." + f, "num") for k, f in (
+        ("pfc", "pfc"), ("cbl", "cbl"), ("inr", "inr"), ("lcs", "lcs"), ("rim", "rim"),
+        ("pfc_fc", "pfcfc"), ("enhanced_radio_status", "enhancedradiostatus"),
+        ("mbms", "mbms"))]
+      + [(0x69, k, "bssgp." + f, "num") for k, f in (
+        ("ps_handover", "ps_ho"), ("gigabit_interface", "gb_if"), ("mocn", "mocn"),
+        ("cs_ps_coordination", "csps_coord"), ("ec_gsm_iot", "ec_gsm_iot"), ("dcn", "dcn"),
+        ("edrx", "edrx"))],
 }
 
 # Library fields tshark does not show, and why: (element, key pattern, why),
 # or only where another field has a value: (element, key pattern, why, key,
 # value).
 NOT_SHOWN = {
+    "bssmap": [
+        (0x0b, "data_ext", "Channel Type, data: tshark shows the extension octets' bits as no "
+         "fields of their own"),
+        (0x0b, "spare_octet", "Channel Type, signalling: tshark shows no field of the octet"),
+    ],
+    "bssgp": [
+        (0x00, "octets", "Alignment Octets: tshark shows no field of them"),
+        (0x3e, "nsei", "NSEI: tshark does not decode it (\"Not dissected yet\")"),
+    ],
     "rsl": [
         (0x01, "subchannel", "Channel Number: tshark shows the sub-channel as part of the C-bits "
          "(compared with the channel type)"),
@@ -134,7 +270,20 @@ NOT_SHOWN = {
 # Coded values tshark names otherwise: (element, key, value, tshark's name,
 # why); their numbers are compared.
 NAME_DIFFERENCES = {
-    "bssmap": [],
+    "bssmap": [
+        (0x07, "protocol_discriminator", 12, "Location services specified in 3GPP TS 44.071",
+         "tshark's wording"),
+        (0x07, "protocol_discriminator", 15,
+         "Tests procedures described in 3GPP TS 44.014, 3GPP TS 34.109 and 3GPP TS 36.509",
+         "tshark's wording"),
+        (0x67, "paging_cause", 0, "Paging is for mobile terminating call", "tshark's wording"),
+    ] + [(tag, key_, v, name, "tshark has half rate versions 4 and 6 at 0x46 and 0x45, the "
+          "library at 0x45 and 0x65: to be settled against the standard's table")
+         for tag, key_ in ((0x40, "speech_version"), (0x0b, "permitted_speech[*].speech_version"))
+         for v, name in ((0x45, "GSM speech half rate version 6 (AMR)"),
+                         (0x46, "GSM speech half rate version 4 (AMR-WB)"),
+                         (0x65, "Reserved"))],
+    "bssgp": [],
     "rsl": [
         (0x01, "channel_type", 18, "Downlink CCCH (PCH + AGCH)", "tshark's wording"),
         (0x06, "rate_type", 41, "PHalf rate TCH channel Lm Broadcast call channel",
@@ -185,7 +334,14 @@ def undefined(name):
     """Whether NAME says the value is one the standard leaves undefined
     (the library's "reserved ...", tshark's "Unknown")."""
     k = key(name)
-    return k.startswith("reserved") or k.startswith("unknown") or k in ("spare", "undefined")
+    return k.startswith("reserved") or k.startswith("unknown") or k.startswith("undefined") \
+        or k == "spare"
+
+
+# Where tshark adds a note in parentheses behind the name ("GSM speech full
+# rate version 2 (EFR)", "SDCCH/8 + ACCH (sub-chan 0)"), the name before it
+# is compared; each such name is listed in the output.
+NOTED = set()
 
 
 def same_value_name(ours, theirs):
@@ -193,7 +349,13 @@ def same_value_name(ours, theirs):
     undefined value are the same."""
     if undefined(ours) and undefined(theirs):
         return True
-    return key(ours) == key(re.sub(r"\s*\(sub-chan \d+\)$", "", theirs))
+    if key(ours) == key(theirs):
+        return True
+    m = re.match(r"^(.*?)\s*\([^()]*\)$", theirs)
+    if m and key(m.group(1)) == key(ours):
+        NOTED.add(theirs)
+        return True
+    return False
 
 
 def ts_number(f):
@@ -239,6 +401,11 @@ def element_fields(pkt, cfg, vofs, end):
             name = f.get("name", "")
             pos = int(f.get("pos", -1))
             if name and vofs <= pos < max(end, vofs + 1):
+                # a field shown twice over the same bits counts once
+                prev = out[name][-1] if out[name] else None
+                if prev is not None and prev.get("pos") == f.get("pos") and \
+                        prev.get("show") == f.get("show"):
+                    continue
                 out[name].append(f)
     return out
 
@@ -294,9 +461,19 @@ def compare_message(proto, cfg, msg, pkt, stats):
             ours = values.get(lk, [])
             if not ours or is_hidden(lk):
                 continue
+            nth = None
+            if "#" in tf:
+                tf, nth = tf.split("#")
             shown = [f for f in tf.split("|") if f in ts]
             tf = shown[0] if shown else tf
             theirs = ts.get(tf, [])
+            if nth:
+                theirs = theirs[int(nth) - 1:int(nth)]
+            if "octets" in how and not theirs:
+                # no octets: tshark shows no field
+                ours = [a for a in ours if a]
+                if not ours:
+                    continue
             plus = re.search(r"plus:(\S+)", how)
             if plus:
                 extra = values.get(plus.group(1), [])
@@ -318,6 +495,12 @@ def compare_message(proto, cfg, msg, pkt, stats):
             for i, (a, f) in enumerate(zip(ours, theirs)):
                 stats.fields[tag] += 1
                 if "num" in how and int(a) != ts_number(f):
+                    why.append("%s: %s, tshark %s shows %s" % (where, a, tf, f.get("show")))
+                    stats.mismatches[tag] += 1
+                if "text" in how and a != f.get("show"):
+                    why.append("%s: %s, tshark %s shows %s" % (where, a, tf, f.get("show")))
+                    stats.mismatches[tag] += 1
+                if "octets" in how and a != f.get("show", "").replace(":", "").lower():
                     why.append("%s: %s, tshark %s shows %s" % (where, a, tf, f.get("show")))
                     stats.mismatches[tag] += 1
                 if "digits" in how and a != ts_digits(f):
@@ -363,4 +546,7 @@ def report(proto, msgs, stats, names):
         print("  documented: 0x%02x %s: %s" % (n[0], n[1], n[2]))
     for t, k, v, name, why in NAME_DIFFERENCES.get(proto, []):
         print("  documented: 0x%02x %s %d, named %r by tshark: %s" % (t, k, v, name, why))
+    if NOTED:
+        print("  documented: tshark adds a note in parentheses to these names: %s"
+              % "; ".join(sorted(NOTED)))
     return faults
