@@ -10,7 +10,8 @@
 # fuzz/regressions/<target>. A finding is written to DIR/fuzz-findings/;
 # copy it into fuzz/regressions/<target>/ to keep it as a test.
 #
-# Environment: FUZZ_TARGETS (default "parse roundtrip shift cursor msg decode frame"), FUZZ_JOBS
+# Environment: FUZZ_TARGETS (default "parse roundtrip shift cursor msg values decode
+# frame encode"), FUZZ_JOBS
 # (targets run side by side, default 1), FUZZ_SANITIZE (default
 # "address,undefined,implicit-integer-truncation"; "memory" builds with
 # MemorySanitizer instead, which sees a read of uninitialised bytes; use its
@@ -24,7 +25,7 @@ fi
 dir=$1
 secs=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
-targets=${FUZZ_TARGETS:-parse roundtrip shift cursor msg decode frame}
+targets=${FUZZ_TARGETS:-parse roundtrip shift cursor msg values decode frame encode}
 jobs=${FUZZ_JOBS:-1}
 
 sanitize=${FUZZ_SANITIZE:-address,undefined,implicit-integer-truncation}
@@ -41,8 +42,8 @@ CC=clang CXX=clang++ cmake -S "$src" -B "$dir" -G Ninja \
 	-DVELK_FUZZ_SANITIZE="$sanitize" \
 	-DCMAKE_C_FLAGS="$flags" \
 	-DCMAKE_CXX_FLAGS="$flags" >/dev/null
-# A target whose dependencies the build lacks (decode: nlohmann-json and
-# CLI11) is left out with a note.
+# A target whose dependencies the build lacks (decode, encode: nlohmann-json
+# and CLI11) is left out with a note.
 known=$(cmake --build "$dir" --target help)
 build=()
 kept=""
