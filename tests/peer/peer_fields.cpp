@@ -145,6 +145,12 @@ constexpr hand_variant hand[] = {
 	// Channel Type: several permitted speech versions
 	{"bssmap", 0x0b, "speech-3", "0108819121"},
 	{"bssmap", 0x0b, "speech-hr", "010905"},
+	// IMEI; PLMN identities with 2- and 3-digit MNCs
+	{"bssmap", 0x68, "imei-15", "3a53620000000000"},
+	{"bssmap", 0x94, "mnc2", "62f220"},
+	{"bssmap", 0x94, "mnc3", "623221"},
+	{"bssmap", 0x95, "mnc2", "00f110"},
+	{"bssmap", 0x95, "mnc3", "623221"},
 	// IMSI and other identities: odd and even digit counts
 	{"bssmap", 0x08, "imsi-15", "0910101032547698"},
 	{"bssmap", 0x08, "imsi-14", "01101032547698f0"},

@@ -46,6 +46,23 @@ RULES = {
         (0x05, "lac", "gsm_a.bssmap.cell_lac", "num"),
         (0x05, "ci", "gsm_a.bssmap.cell_ci", "num"),
         (0x05, "rnc_id", "gsm_a.bssmap.be.rnc_id", "num"),
+        (0x15, "rr_cause", "gsm_a.rr.RRcause", "num name"),
+        (0x1d, "revision_level", "gsm_a.MSC_rev", "num name"),
+        (0x1d, "es_ind", "gsm_a.ES_IND", "num"),
+        (0x1d, "a5_1_unavailable", "gsm_a.A5_1_algorithm_sup", "num"),
+        (0x1d, "rf_power_capability", "gsm_a.RF_power_capability", "num"),
+        (0x23, "imeisv_required", "gsm_a_bssmap.imeisv_included", "num"),
+        (0x24, "channel_needed", "gsm_a.rr.chnl_needed_ch1", "num name"),
+        (0x29, "type", "gsm_a.ie.mobileid.type", "num"),
+        (0x29, "odd", "gsm_a.oddevenind", "num"),
+        (0x29, "digits", "e212.imsi|gsm_a.imei|gsm_a.imeisv", "digits"),
+        (0x29, "tmsi", "3gpp.tmsi|gsm_a.tmsi", "num"),
+        (0x38, "call_priority", "gsm_a.bssmap.emlpp_priority", "num name"),
+        (0x68, "imei", "gsm_a.imei|e212.imsi", "digits"),
+        (0x94, "mcc", "e212.mcc", "num"),
+        (0x94, "mnc", "e212.mnc", "digits"),
+        (0x95, "mcc", "e212.mcc", "num"),
+        (0x95, "mnc", "e212.mnc", "digits"),
         (0x1a, "cells_rnc[*].rnc_id", "gsm_a.bssmap.be.rnc_id", "num"),
         (0x1a, "cells_lac_rnc[*].lac", "gsm_a.bssmap.cell_lac", "num"),
         (0x1a, "cells_lac_rnc[*].rnc_id", "gsm_a.bssmap.be.rnc_id", "num"),
@@ -437,7 +454,7 @@ def compare_message(proto, cfg, msg, pkt, stats):
             stats.errors[tag] += 1
             continue
         ts = element_fields(pkt, cfg, vofs, vofs + vlen)
-        if not any(f in ts for _, f, _ in rules[tag]):
+        if not any(f in ts for _, fs, _ in rules[tag] for f in fs.split("#")[0].split("|")):
             stats.not_shown[tag] += 1
             continue
         stats.elements[tag] += 1
