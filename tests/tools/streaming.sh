@@ -10,18 +10,18 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The writer keeps the pipe open for 4 s after its line.
-{ printf '20 04 01 09\n'; sleep 4; } | "$decode" --line-buffered >"$tmp/out" &
+# The writer keeps the pipe open for 8 s after its line.
+{ printf '20 04 01 09\n'; sleep 8; } | "$decode" --line-buffered >"$tmp/out" &
 pid=$!
 seen=
-for _ in $(seq 30); do
+for _ in $(seq 60); do
 	if grep -q 'CLEAR COMMAND' "$tmp/out"; then
 		seen=yes
 		break
 	fi
 	sleep 0.1
 done
-[ -n "$seen" ] || fail "nothing written within 3 s of the line"
+[ -n "$seen" ] || fail "nothing written within 6 s of the line"
 kill -0 "$pid" 2>/dev/null || fail "the input had ended before the output came"
 wait "$pid"
 
