@@ -148,6 +148,12 @@ RULES = {
     "rsl": [
         (0x01, "channel_type", "gsm_abis_rsl.ch_no_Cbits", "plus:subchannel name"),
         (0x0a, "srr", "gsm_abis_rsl.srr", "num"),
+        (0x05, "timeslot", "gsm_a.rr.timeslot", "num"),
+        (0x05, "tsc", "gsm_a.rr.training_sequence", "num"),
+        (0x05, "hopping", "gsm_a.rr.hopping_channel", "num"),
+        (0x05, "arfcn", "gsm_a.rr.single_channel_arfcn", "num"),
+        (0x05, "maio", "gsm_a.rr.maio", "num"),
+        (0x05, "hsn", "gsm_a.rr.hsn", "num"),
         (0x14, "mode", "gsm_abis_rsl.rel_mode", "num name"),
         (0x15, "channels[*].channel_type", "gsm_abis_rsl.ch_no_Cbits", "num"),
         (0x15, "channels[*].timeslot", "gsm_abis_rsl.ch_no_TN", "num"),
@@ -295,6 +301,8 @@ NOT_SHOWN = {
         (0x0b, "data_ext", "Channel Type, data: tshark shows the extension octets' bits as no "
          "fields of their own"),
         (0x0b, "spare_octet", "Channel Type, signalling: tshark shows no field of the octet"),
+        (0x2e, "circuit_pools[*].circuit_pool", "Circuit Pool List: tshark shows the octets as "
+         "an element value only"),
     ],
     "bssgp": [
         (0x00, "octets", "Alignment Octets: tshark shows no field of them"),
@@ -314,6 +322,10 @@ NOT_SHOWN = {
         (0x1a, "cause", "Cause in its two-octet form: tshark shows its class only", "extended",
          "1"),
         (0x1a, "cause_ext", "Cause in its two-octet form: tshark shows its class only"),
+        (0x05, "channel_type", "Channel Identification: tshark shows the channel type under a "
+         "field of each type's own (TCH/F + ACCHs, ...)"),
+        (0x05, "subchannel", "Channel Identification: tshark shows the sub-channel under a "
+         "field of each type's own"),
         (0x0c, "digits", "Mobile Identity of no identity: tshark shows no digits", "type", "0"),
     ],
 }
