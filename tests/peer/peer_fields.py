@@ -34,6 +34,11 @@ import re
 from collections import defaultdict
 
 # (element, library key, tshark field, comparisons)
+# The TMGI form of a Mobile Identity, as every protocol's that carries one.
+TMGI = [("has_plmn", "gsm_a.tmgi_mcc_mnc_ind", "num"),
+        ("has_session_id", "gsm_a.mbs_session_id_ind", "num"),
+        ("mbms_service_id", "gsm_a.mbs_service_id", "num")]
+
 RULES = {
     "bssmap": [
         (0x04, "extended", "gsm_a.bssmap.causeType.extension", "num"),
@@ -95,7 +100,7 @@ RULES = {
         (0x08, "imsi", "e212.imsi", "digits"),
         (0x09, "tmsi", "gsm_a.tmsi", "num"),
         (0x0a, "no_encryption", "gsm_a_bssmap.no_encryption", "num"),
-    ] + [(0x0a, "a5_%d" % n, "gsm_a_bssmap.gsm_a5_%d" % n, "num") for n in range(1, 8)] + [
+    ] + [(0x29, k, f, h) for k, f, h in TMGI] + [(0x0a, "a5_%d" % n, "gsm_a_bssmap.gsm_a5_%d" % n, "num") for n in range(1, 8)] + [
         (0x0b, "speech_data_indicator", "gsm_a.bssmap.speech_data_ind", "num name"),
         (0x0b, "channel_rate_type",
          "gsm_a.bssmap.rate_and_type|gsm_a_bssmap.channel_rate_and_type", "num"),
@@ -198,6 +203,7 @@ RULES = {
         (0x0c, "odd", "gsm_a.oddevenind", "num"),
         (0x0c, "tmsi", "3gpp.tmsi", "num"),
         (0x0c, "digits", "e212.imsi|gsm_a.imei|gsm_a.imeisv", "digits"),
+    ] + [(0x0c, k, f, h) for k, f, h in TMGI] + [
         (0x0d, "power_level", "gsm_abis_rsl.ms_power_lev", "num"),
         (0x0d, "fpc_epc", "gsm_abis_rsl.ms_fpc", "num"),
         (0x0e, "paging_group", "gsm_abis_rsl.paging_grp", "num"),
@@ -251,6 +257,7 @@ RULES = {
         (0x11, "odd", "gsm_a.oddevenind", "num"),
         (0x11, "digits", "e212.imsi|gsm_a.imei|gsm_a.imeisv", "digits"),
         (0x11, "tmsi", "3gpp.tmsi|gsm_a.tmsi", "num"),
+    ] + [(0x11, k, f, h) for k, f, h in TMGI] + [
         (0x12, "bmax", "bssgp.bucket_size", "num"),
         (0x16, "delay", "bssgp.delay_val", "num"),
         (0x17, "pci", "gsm_a.bssmap.pci", "num"),
