@@ -13,7 +13,8 @@
 // Checked: the session writes one line of hex per record it encodes and one
 // error naming the tool per line it refuses, and its exit status is one of
 // the three; a message the reader writes from velk-decode's JSON reads back
-// as a message that passes its check and writes again as the same octets.
+// as a message that passes its check (but for value lengths, which the
+// tool writes as given) and writes again as the same octets.
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,15 @@ nlohmann::json decode_json(const velk_decode::options &opt, const std::string &h
 	velk_decode::session s(opt);
 	s.line({"", 1, true}, hex);
 	return nlohmann::json::parse(s.out);
+}
+
+// Whether velk-encode writes a message of check result R: it refuses a
+// message that lacks a mandatory element or carries one its type does not,
+// and writes the values as they are given, of a length their element does
+// not allow too.
+bool writable(const nlohmann::json &r)
+{
+	return r == "valid" || r == "bad length";
 }
 
 std::string to_hex(const uint8_t *p, size_t n)
@@ -107,11 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	velk_encode::fault f;
 	if (!velk_encode::encode_record(j, once, &f))
 		return 0;
-	require(opt.form == velk_decode::input_form::ies || j["check"]["result"] == "valid",
+	require(opt.form == velk_decode::input_form::ies || writable(j["check"]["result"]),
 	        "a message that fails its check was written");
 	const nlohmann::json again = decode_json(opt, to_hex(once.data(), once.size()));
 	require(again["error"].is_null(), "a written message does not decode");
-	require(opt.form == velk_decode::input_form::ies || again["check"]["result"] == "valid",
+	require(opt.form == velk_decode::input_form::ies || writable(again["check"]["result"]),
 	        "a written message fails its check");
 	std::vector<uint8_t> twice;
 	require(velk_encode::encode_record(again, twice, &f), "a written message does not write");
