@@ -29,6 +29,8 @@ struct msg_facts {
 	                         than MAX_MANDATORY mandatory listings) */
 	uint64_t carried[4]; /* tags listed at least once, a bit per tag */
 	uint64_t doubled[4]; /* tags listed twice */
+	uint64_t second[4];  /* listings (by index) that list their tag the
+	                        second time: the repeat's */
 	static constexpr unsigned MAX_MANDATORY = 32;
 	/* the positional listings opening the definition (pos_prefix): a
 	 * parse that gets past them has filed every one, so they are not
@@ -82,6 +84,7 @@ constexpr msg_facts make_facts(const tlv_msg_def &def)
 		unsigned rank = 0;
 		if (f.carried[tag >> 6] & bit) {
 			rank = 1;
+			f.second[i >> 6] |= uint64_t{1} << (i & 63);
 			if (f.doubled[tag >> 6] & bit)
 				f.usable = false; // listed a third time
 			f.doubled[tag >> 6] |= bit;

@@ -16,36 +16,50 @@
 
 namespace {
 
+// Does the tagged element A lie before B (of tag B_TAG) on
+// the wire, both parsed from the same bytes? Values lie in wire order, so
+// the earlier value starts first, with one tie: an empty value (its start
+// is its element's end) right before a T or single-octet TV, whose value
+// starts at its own first octet. The single-octet TV is the one with a
+// value byte; of an empty value and a T, the T is the one whose octet is
+// its tag (the two cannot share a tag, which has one layout).
+bool wire_before(const tlv_p_entry &a, const tlv_p_entry &b, uint8_t b_tag)
+{
+	if (a.val != b.val)
+		return a.val < b.val;
+	if (b.len)
+		return true;
+	if (a.len)
+		return false;
+	return *b.val == b_tag;
+}
+
 // Are the elements of M, parsed whole with every element of a listed tag
 // and at most one repeat of a doubled tag, each within the value lengths
-// its listing allows, and the tagged ones in the definition's order? Their
-// values lie in the parsed bytes in wire order, so the order of the value
-// pointers is the order on the wire.
-bool in_order_and_bounds(const tlv_msg &m)
+// its listing allows, and the tagged ones in the definition's order? F
+// tells which listings are second ones, taken by the repeat.
+bool in_order_and_bounds(const tlv_msg &m, const velk::msg_facts &f)
 {
 	const tlv_msg_def &def = *m.def;
-	uint64_t met[4] = {};
-	const uint8_t *last = nullptr;
+	tlv_p_entry last{};
 	for (unsigned i = 0; i < def.ie_count; i++) {
 		const tlv_msg_ie &ie = def.ies[i];
-		const tlv_p_entry *occ = &m.ies.lv[ie.iei];
-		tlv_p_entry again{};
-		if (velk::bit_set(met, ie.iei)) { // the second listing: the repeat
+		tlv_p_entry occ = m.ies.lv[ie.iei];
+		if (velk::bit_set(f.second, static_cast<uint8_t>(i))) { // the repeat
+			occ = tlv_p_entry{};
 			for (unsigned r = 0; r < m.repeat_count; r++)
 				if (m.repeat[r].tag == ie.iei)
-					again = tlv_p_entry{m.repeat[r].len, m.repeat[r].val};
-			occ = &again;
+					occ = tlv_p_entry{m.repeat[r].len, m.repeat[r].val};
 		}
-		met[ie.iei >> 6] |= uint64_t{1} << (ie.iei & 63);
-		if (!occ->val)
+		if (!occ.val)
 			continue;
-		if ((ie.min_len && occ->len < ie.min_len) || (ie.max_len && occ->len > ie.max_len))
+		if (occ.len < ie.min_len || (ie.max_len && occ.len > ie.max_len))
 			return false;
 		if (velk::positional_kind(ie.kind))
 			continue;
-		if (last && occ->val <= last)
+		if (last.val && !wire_before(last, occ, ie.iei))
 			return false;
-		last = occ->val;
+		last = occ;
 	}
 	return true;
 }
@@ -71,7 +85,7 @@ bool conforms(const tlv_msg &m, const velk::msg_facts &f)
 		if (f.mandatory[i].rank == 0 ? !m.ies.lv[tag].val : !velk::bit_set(again, tag))
 			return false;
 	}
-	return in_order_and_bounds(m);
+	return in_order_and_bounds(m, f);
 }
 
 template <bool FACTS>

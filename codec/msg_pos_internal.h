@@ -71,32 +71,39 @@ inline int pos_step(const tlv_msg_def &def, unsigned i, const uint8_t *data, siz
 	const uint8_t *p = data + pos;
 	if (left == 0)
 		return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, ie.iei, ie.kind, pos, 0);
-	size_t hdr = 0, vlen = 0, size = 0;
-	switch (ie.kind) {
-	case TLV_TYPE_V:
+	size_t hdr = 0, vlen = 1, size = 1;
+	/* The layouts tested one after the other, as velk_tlv_layout does and
+	 * for its reason: VELK_TLV_OPAQUE keeps clang from a jump through a
+	 * table. */
+	unsigned kind = ie.kind;
+	if (kind == TLV_TYPE_V) {
 		vlen = size = ie.len;
-		break;
-	case TLV_TYPE_V_LO:
-		vlen = 1;
-		// The V_HI behind it takes the other half of the same octet.
-		size = i + 1 < def.ie_count && def.ies[i + 1].kind == TLV_TYPE_V_HI ? 0 : 1;
-		break;
-	case TLV_TYPE_V_HI:
-		vlen = size = 1;
-		break;
-	case TLV_TYPE_LV:
-		hdr = 1;
-		vlen = p[0];
-		size = 1 + vlen;
-		break;
-	default: // TLV_TYPE_LV_E
-		if (left < 2)
-			return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, ie.iei, ie.kind,
-			                    pos, 0);
-		hdr = 2;
-		vlen = static_cast<size_t>(p[0]) << 8 | p[1];
-		size = 2 + vlen;
-		break;
+	} else {
+		VELK_TLV_OPAQUE(kind);
+		if (kind == TLV_TYPE_LV) {
+			hdr = 1;
+			vlen = p[0];
+			size = 1 + vlen;
+		} else {
+			VELK_TLV_OPAQUE(kind);
+			if (kind == TLV_TYPE_V_LO) {
+				/* The V_HI behind it takes the other half of the
+				 * same octet. */
+				if (i + 1 < def.ie_count && def.ies[i + 1].kind == TLV_TYPE_V_HI)
+					size = 0;
+			} else {
+				VELK_TLV_OPAQUE(kind);
+				if (kind != TLV_TYPE_V_HI) { /* TLV_TYPE_LV_E */
+					if (left < 2)
+						return cursor_fault(el,
+						                    VELK_TLVP_ERR_OFS_BEYOND_BUFFER,
+						                    ie.iei, ie.kind, pos, 0);
+					hdr = 2;
+					vlen = static_cast<size_t>(p[0]) << 8 | p[1];
+					size = 2 + vlen;
+				}
+			}
+		}
 	}
 	if (!value_fits(left, hdr, vlen))
 		return cursor_fault(el, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, ie.iei, ie.kind, pos,

@@ -769,6 +769,41 @@ TEST(Gsm0808Msg, CheckLengthsOrderRepeats)
 	}
 }
 
+// An empty value ends where the element behind it starts, so its value
+// starts where a T element's does (at the tag): the order still tells
+// which came first, either way round.
+TEST(Gsm0808Msg, EmptyValueRightBeforeATagOnlyElement)
+{
+	const struct {
+		const char *label;
+		bytes msg;
+		int conforms;
+		std::vector<place> misplaced;
+	} rows[] = {
+		{"COMPLETE LAYER 3 INFORMATION: empty Layer 3 Information, then Redirect Attempt "
+	         "Flag, in order",
+	         {0x57, 0x05, 0x03, 0x05, 0x00, 0x01, 0x17, 0x00, 0x85},
+	         1,
+	         {}},
+		{"ASSIGNMENT REQUEST: empty Global Call Reference, then the Talker Flag listed "
+	         "before it",
+	         {0x01, 0x0b, 0x03, 0x01, 0x08, 0x01, 0x89, 0x00, 0x35},
+	         0,
+	         {{GSM0808_IE_TALKER_FLAG, 8}}},
+	};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.label);
+		const flush in(r.msg);
+		tlv_msg m;
+		ASSERT_EQ(gsm0808_msg_parse(&m, in.mem.get(), in.len), 3);
+		EXPECT_EQ(m.conforms, r.conforms);
+		tlv_msg_report rep;
+		m.conforms = 0; // the full check, which reads the bytes
+		EXPECT_EQ(gsm0808_msg_check(&m, &rep), TLV_MSG_VALID);
+		EXPECT_EQ(places(rep.misplaced, rep.misplaced_count), r.misplaced);
+	}
+}
+
 // A parsed message changed afterwards is checked on what it now holds, as
 // the encoder would write it: an added slot, a dropped one, a repeat.
 TEST(Gsm0808Msg, CheckSeesChangesAfterTheParse)
