@@ -45,14 +45,18 @@ bool in_order_and_bounds(const tlv_msg &m, const velk::msg_facts &f)
 	for (unsigned i = 0; i < def.ie_count; i++) {
 		const tlv_msg_ie &ie = def.ies[i];
 		tlv_p_entry occ = m.ies.lv[ie.iei];
+		// A repeat comes only after a first occurrence, which the slot
+		// holds: an empty slot leaves both listings of its tag empty.
+		if (!occ.val)
+			continue;
 		if (velk::bit_set(f.second, static_cast<uint8_t>(i))) { // the repeat
 			occ = tlv_p_entry{};
 			for (unsigned r = 0; r < m.repeat_count; r++)
 				if (m.repeat[r].tag == ie.iei)
 					occ = tlv_p_entry{m.repeat[r].len, m.repeat[r].val};
+			if (!occ.val)
+				continue;
 		}
-		if (!occ.val)
-			continue;
 		if (occ.len < ie.min_len || (ie.max_len && occ.len > ie.max_len))
 			return false;
 		if (velk::positional_kind(ie.kind))
