@@ -20,7 +20,8 @@ struct bits {
 	uint8_t octet, shift, width;
 };
 
-#define BITS(S, m, octet, shift, width)                                                            \
+// Written inside PACKED's coders, where S names the struct being coded.
+#define BITS(m, octet, shift, width)                                                               \
 	bits                                                                                       \
 	{                                                                                          \
 		offsetof(S, m), octet, shift, width                                                \
@@ -68,125 +69,54 @@ int packed_enc(uint8_t *buf, size_t room, const S *in, size_t n, std::initialize
 }
 
 // The coders of a struct T of bit fields: T##_dec and T##_enc over N octets
-// with spare bits SPARE and fields FIELDS. PACKED expands T (a macro S
-// below) before PACKED_ pastes it.
-#define PACKED(T, n, spare, ...) PACKED_(T, n, spare, __VA_ARGS__)
-#define PACKED_(T, n, spare, ...)                                                                  \
+// with spare bits SPARE and the fields, BITS rows of T's members.
+#define PACKED(T, n, spare, ...)                                                                   \
 	int T##_dec(struct T *out, const uint8_t *val, size_t len)                                 \
 	{                                                                                          \
+		using S = struct T;                                                                \
 		return packed_dec(out, val, len, n, spare, {__VA_ARGS__});                         \
 	}                                                                                          \
 	int T##_enc(uint8_t *buf, size_t room, const struct T *in)                                 \
 	{                                                                                          \
+		using S = struct T;                                                                \
 		return packed_enc(buf, room, in, n, {__VA_ARGS__});                                \
 	}
 
 } // namespace
 
-#define S gsm0808_speech_version_ie
-PACKED(S, 1, 0x80, BITS(S, speech_version, 0, 0, 7))
-#undef S
-
-#define S gsm0808_chosen_channel
-PACKED(S, 1, 0x00, BITS(S, channel_mode, 0, 4, 4), BITS(S, channel, 0, 0, 4))
-#undef S
-
-#define S gsm0808_current_channel_type_1
-PACKED(S, 1, 0x00, BITS(S, channel_mode, 0, 4, 4), BITS(S, channel, 0, 0, 4))
-#undef S
-
-#define S gsm0808_interference_band
-PACKED(S, 1, 0xe0, BITS(S, bands, 0, 0, 5))
-#undef S
-
-#define S gsm0808_chosen_encryption_algorithm
-PACKED(S, 1, 0x00, BITS(S, algorithm, 0, 0, 8))
-#undef S
-
-#define S gsm0808_priority
-PACKED(S, 1, 0x80, BITS(S, preemption_capability, 0, 6, 1), BITS(S, priority_level, 0, 2, 4),
-       BITS(S, queuing_allowed, 0, 1, 1), BITS(S, preemption_vulnerability, 0, 0, 1))
-#undef S
-
-#define S gsm0808_dl_dtx_flag
-PACKED(S, 1, 0xfe, BITS(S, dtx_forbidden, 0, 0, 1))
-#undef S
-
-#define S gsm0808_paging_information
-PACKED(S, 1, 0xf8, BITS(S, paging_cause, 0, 1, 2), BITS(S, vgcs_vbs, 0, 0, 1))
-#undef S
-
-#define S gsm0808_l3_header_information
-PACKED(S, 2, 0xf0f0, BITS(S, protocol_discriminator, 0, 0, 4), BITS(S, ti_flag, 1, 3, 1),
-       BITS(S, ti_value, 1, 0, 3))
-#undef S
-
-#define S gsm0808_lcls_config
-PACKED(S, 1, 0xf0, BITS(S, lcls_config, 0, 0, 4))
-#undef S
-
-#define S gsm0808_lcls_csc
-PACKED(S, 1, 0xf0, BITS(S, lcls_csc, 0, 0, 4))
-#undef S
-
-#define S gsm0808_lcls_bss_status
-PACKED(S, 1, 0xf0, BITS(S, lcls_bss_status, 0, 0, 4))
-#undef S
-
-#define S gsm0808_classmark_2
-PACKED(S, 3, 0x808040, BITS(S, revision_level, 0, 5, 2), BITS(S, es_ind, 0, 4, 1),
-       BITS(S, a5_1_unavailable, 0, 3, 1), BITS(S, rf_power_capability, 0, 0, 3),
-       BITS(S, ps_capability, 1, 6, 1), BITS(S, ss_screen_indicator, 1, 4, 2),
-       BITS(S, sm_capability, 1, 3, 1), BITS(S, vbs, 1, 2, 1), BITS(S, vgcs, 1, 1, 1),
-       BITS(S, fc, 1, 0, 1), BITS(S, cm3, 2, 7, 1), BITS(S, lcsva_cap, 2, 5, 1),
-       BITS(S, ucs2, 2, 4, 1), BITS(S, solsa, 2, 3, 1), BITS(S, cmsp, 2, 2, 1),
-       BITS(S, a5_3, 2, 1, 1), BITS(S, a5_2, 2, 0, 1))
-#undef S
-
-#define S gsm0808_cipher_response_mode
-PACKED(S, 1, 0xfe, BITS(S, imeisv_required, 0, 0, 1))
-#undef S
-
-#define S gsm0808_channel_needed
-PACKED(S, 1, 0xfc, BITS(S, channel_needed, 0, 0, 2))
-#undef S
-
-#define S gsm0808_emlpp_priority
-PACKED(S, 1, 0xf8, BITS(S, call_priority, 0, 0, 3))
-#undef S
-
-#define S gsm0808_classmark_1
-PACKED(S, 1, 0x80, BITS(S, revision_level, 0, 5, 2), BITS(S, es_ind, 0, 4, 1),
-       BITS(S, a5_1_unavailable, 0, 3, 1), BITS(S, rf_power_capability, 0, 0, 3))
-#undef S
-
-#define S gsm0808_rr_cause
-PACKED(S, 1, 0x00, BITS(S, rr_cause, 0, 0, 8))
-#undef S
-
-#define S gsm0808_talker_priority
-PACKED(S, 1, 0xfc, BITS(S, talker_priority, 0, 0, 2))
-#undef S
-
-#define S gsm0808_circuit_pool
-PACKED(S, 1, 0x00, BITS(S, circuit_pool, 0, 0, 8))
-#undef S
-
-#define S gsm0808_dlci
-PACKED(S, 1, 0x38, BITS(S, control_channel, 0, 6, 2), BITS(S, sapi, 0, 0, 3))
-#undef S
-
-#define S gsm0808_number_of_ms
-PACKED(S, 1, 0x00, BITS(S, number_of_ms, 0, 0, 8))
-#undef S
-
-#define S gsm0808_queuing_indicator
-PACKED(S, 1, 0xfd, BITS(S, queuing_allowed, 0, 1, 1))
-#undef S
-
-#define S gsm0808_a_interface_selector
-PACKED(S, 1, 0xfc, BITS(S, rip, 0, 1, 1), BITS(S, rtd, 0, 0, 1))
-#undef S
+PACKED(gsm0808_speech_version_ie, 1, 0x80, BITS(speech_version, 0, 0, 7))
+PACKED(gsm0808_chosen_channel, 1, 0x00, BITS(channel_mode, 0, 4, 4), BITS(channel, 0, 0, 4))
+PACKED(gsm0808_current_channel_type_1, 1, 0x00, BITS(channel_mode, 0, 4, 4), BITS(channel, 0, 0, 4))
+PACKED(gsm0808_interference_band, 1, 0xe0, BITS(bands, 0, 0, 5))
+PACKED(gsm0808_chosen_encryption_algorithm, 1, 0x00, BITS(algorithm, 0, 0, 8))
+PACKED(gsm0808_priority, 1, 0x80, BITS(preemption_capability, 0, 6, 1),
+       BITS(priority_level, 0, 2, 4), BITS(queuing_allowed, 0, 1, 1),
+       BITS(preemption_vulnerability, 0, 0, 1))
+PACKED(gsm0808_dl_dtx_flag, 1, 0xfe, BITS(dtx_forbidden, 0, 0, 1))
+PACKED(gsm0808_paging_information, 1, 0xf8, BITS(paging_cause, 0, 1, 2), BITS(vgcs_vbs, 0, 0, 1))
+PACKED(gsm0808_l3_header_information, 2, 0xf0f0, BITS(protocol_discriminator, 0, 0, 4),
+       BITS(ti_flag, 1, 3, 1), BITS(ti_value, 1, 0, 3))
+PACKED(gsm0808_lcls_config, 1, 0xf0, BITS(lcls_config, 0, 0, 4))
+PACKED(gsm0808_lcls_csc, 1, 0xf0, BITS(lcls_csc, 0, 0, 4))
+PACKED(gsm0808_lcls_bss_status, 1, 0xf0, BITS(lcls_bss_status, 0, 0, 4))
+PACKED(gsm0808_classmark_2, 3, 0x808040, BITS(revision_level, 0, 5, 2), BITS(es_ind, 0, 4, 1),
+       BITS(a5_1_unavailable, 0, 3, 1), BITS(rf_power_capability, 0, 0, 3),
+       BITS(ps_capability, 1, 6, 1), BITS(ss_screen_indicator, 1, 4, 2),
+       BITS(sm_capability, 1, 3, 1), BITS(vbs, 1, 2, 1), BITS(vgcs, 1, 1, 1), BITS(fc, 1, 0, 1),
+       BITS(cm3, 2, 7, 1), BITS(lcsva_cap, 2, 5, 1), BITS(ucs2, 2, 4, 1), BITS(solsa, 2, 3, 1),
+       BITS(cmsp, 2, 2, 1), BITS(a5_3, 2, 1, 1), BITS(a5_2, 2, 0, 1))
+PACKED(gsm0808_cipher_response_mode, 1, 0xfe, BITS(imeisv_required, 0, 0, 1))
+PACKED(gsm0808_channel_needed, 1, 0xfc, BITS(channel_needed, 0, 0, 2))
+PACKED(gsm0808_emlpp_priority, 1, 0xf8, BITS(call_priority, 0, 0, 3))
+PACKED(gsm0808_classmark_1, 1, 0x80, BITS(revision_level, 0, 5, 2), BITS(es_ind, 0, 4, 1),
+       BITS(a5_1_unavailable, 0, 3, 1), BITS(rf_power_capability, 0, 0, 3))
+PACKED(gsm0808_rr_cause, 1, 0x00, BITS(rr_cause, 0, 0, 8))
+PACKED(gsm0808_talker_priority, 1, 0xfc, BITS(talker_priority, 0, 0, 2))
+PACKED(gsm0808_circuit_pool, 1, 0x00, BITS(circuit_pool, 0, 0, 8))
+PACKED(gsm0808_dlci, 1, 0x38, BITS(control_channel, 0, 6, 2), BITS(sapi, 0, 0, 3))
+PACKED(gsm0808_number_of_ms, 1, 0x00, BITS(number_of_ms, 0, 0, 8))
+PACKED(gsm0808_queuing_indicator, 1, 0xfd, BITS(queuing_allowed, 0, 1, 1))
+PACKED(gsm0808_a_interface_selector, 1, 0xfc, BITS(rip, 0, 1, 1), BITS(rtd, 0, 0, 1))
 
 int gsm0808_circuit_pool_list_dec(struct gsm0808_circuit_pool_list *out, const uint8_t *val,
                                   size_t len)
