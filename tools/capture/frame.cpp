@@ -43,6 +43,19 @@ constexpr const char *skip_texts[] = {
 static_assert(sizeof(skip_texts) / sizeof(skip_texts[0]) ==
               static_cast<size_t>(skip_reason::count_));
 
+// The routing label of an M3UA DATA message or of an MTP3 message, kept in
+// the record.
+template <typename L> void keep_routing_label(record &rec, const L &m)
+{
+	rec.have_mtp3 = true;
+	rec.opc = m.opc;
+	rec.dpc = m.dpc;
+	rec.si = m.si;
+	rec.ni = m.ni;
+	rec.mp = m.mp;
+	rec.sls = m.sls;
+}
+
 } // namespace
 
 const char *skip_reason_text(skip_reason r)
@@ -572,13 +585,7 @@ void frame_decoder::m3ua_message(const uint8_t *p, size_t n)
 		skip(skip_reason::m3ua_other);
 		return;
 	}
-	rec_.have_mtp3 = true;
-	rec_.opc = m.opc;
-	rec_.dpc = m.dpc;
-	rec_.si = m.si;
-	rec_.ni = m.ni;
-	rec_.mp = m.mp;
-	rec_.sls = m.sls;
+	keep_routing_label(rec_, m);
 	if (m.si != 3) {
 		skip(skip_reason::mtp3_not_sccp);
 		return;
@@ -611,13 +618,7 @@ void frame_decoder::mtp3_message(const uint8_t *p, size_t n)
 		fail("mtp3", v);
 		return;
 	}
-	rec_.have_mtp3 = true;
-	rec_.opc = m.opc;
-	rec_.dpc = m.dpc;
-	rec_.si = m.si;
-	rec_.ni = m.ni;
-	rec_.mp = m.mp;
-	rec_.sls = m.sls;
+	keep_routing_label(rec_, m);
 	if (rec_.addr == addr_kind::none)
 		rec_.addr = addr_kind::pc;
 	if (m.si != 3) {
