@@ -18,6 +18,7 @@
 #include "tests/gsm/values_test_util.h"
 
 using values_test::bytes;
+using values_test::encode_refused;
 using values_test::hex;
 using values_test::row;
 
@@ -283,23 +284,12 @@ TEST(GsmValues, EveryDescriptionWalks)
 
 TEST(Gsm0818Values, DecodeFieldsAndEncodeBack)
 {
-	for (const row &r : bssgp_value_rows()) {
-		SCOPED_TRACE(r.label);
-		const velk_value_desc *d = gsm0818_value_desc(r.iei);
-		ASSERT_NE(d, nullptr);
-		EXPECT_TRUE(values_test::decodes_to(d, hex(r.hex), r.fields));
-		EXPECT_TRUE(values_test::round_trips(d, hex(r.hex)));
-	}
+	values_test::decode_rows(gsm0818_value_desc, bssgp_value_rows());
 }
 
 TEST(Gsm0818Values, DecodeRefuses)
 {
-	const struct {
-		const char *label;
-		uint8_t iei;
-		const char *hex;
-		int err;
-	} rows[] = {
+	const values_test::refusal rows[] = {
 		{"four alignment octets", GSM0818_IE_ALIGNMENT_OCTETS, "00000000",
 	         VELK_VALUE_ERR_TOO_LONG},
 		{"bucket size, one octet", GSM0818_IE_MS_BUCKET_SIZE, "01",
@@ -353,18 +343,7 @@ TEST(Gsm0818Values, DecodeRefuses)
 		{"bucket full ratio, two octets", GSM0818_IE_BUCKET_FULL_RATIO, "3200",
 	         VELK_VALUE_ERR_TOO_LONG},
 	};
-	for (const auto &r : rows) {
-		SCOPED_TRACE(r.label);
-		const velk_value_desc *d = gsm0818_value_desc(r.iei);
-		ASSERT_NE(d, nullptr);
-		const bytes v = hex(r.hex);
-		const codec_test::flush in(v);
-		values_test::value_mem s;
-		std::memset(s.b, 0x5a, sizeof s.b);
-		EXPECT_EQ(d->dec(s.b, in.data(), v.size()), r.err);
-		for (size_t i = 0; i < d->size; i++)
-			ASSERT_EQ(s.b[i], 0x5a) << "output written at " << i;
-	}
+	values_test::refuses(gsm0818_value_desc, rows);
 
 	gsm0818_unitdata_fields u;
 	const bytes six = hex("c000123400c8");
@@ -374,17 +353,6 @@ TEST(Gsm0818Values, DecodeRefuses)
 	          VELK_VALUE_ERR_INVALID);
 	gsm0818_imsi imsi;
 	EXPECT_EQ(gsm0818_imsi_dec(&imsi, nullptr, 3), VELK_VALUE_ERR_INVALID);
-}
-
-// Runs ENC on IN into a dirtied buffer: the result, which must leave the
-// buffer as it was when negative.
-template <typename S> int encode_refused(int (*enc)(uint8_t *, size_t, const S *), const S &in)
-{
-	bytes buf(64, 0xa5);
-	const int rc = enc(buf.data(), buf.size(), &in);
-	if (rc < 0 && buf != bytes(64, 0xa5))
-		ADD_FAILURE() << "a refused encode wrote to the buffer";
-	return rc;
 }
 
 TEST(Gsm0818Values, EncodeRefuses)

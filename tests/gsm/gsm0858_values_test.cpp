@@ -15,6 +15,7 @@
 #include "tests/gsm/values_test_util.h"
 
 using values_test::bytes;
+using values_test::encode_refused;
 using values_test::hex;
 using values_test::row;
 
@@ -407,23 +408,12 @@ using values_test::rsl_value_rows;
 
 TEST(Gsm0858Values, DecodeFieldsAndEncodeBack)
 {
-	for (const row &r : rsl_value_rows()) {
-		SCOPED_TRACE(r.label);
-		const velk_value_desc *d = gsm0858_value_desc(r.iei);
-		ASSERT_NE(d, nullptr);
-		EXPECT_TRUE(values_test::decodes_to(d, hex(r.hex), r.fields));
-		EXPECT_TRUE(values_test::round_trips(d, hex(r.hex)));
-	}
+	values_test::decode_rows(gsm0858_value_desc, rsl_value_rows());
 }
 
 TEST(Gsm0858Values, DecodeRefuses)
 {
-	const struct {
-		const char *label;
-		uint8_t iei;
-		const char *hex;
-		int err;
-	} rows[] = {
+	const values_test::refusal rows[] = {
 		{"channel number, no octet", GSM0858_IE_CHANNEL_NUMBER, "",
 	         VELK_VALUE_ERR_TOO_SHORT},
 		{"channel number, two octets", GSM0858_IE_CHANNEL_NUMBER, "0a0a",
@@ -532,17 +522,7 @@ TEST(Gsm0858Values, DecodeRefuses)
 		{"main channel reference, reserved bits", GSM0858_IE_MAIN_CHANNEL_REFERENCE, "08",
 	         VELK_VALUE_ERR_RESERVED},
 	};
-	for (const auto &r : rows) {
-		SCOPED_TRACE(r.label);
-		const velk_value_desc *d = gsm0858_value_desc(r.iei);
-		ASSERT_NE(d, nullptr);
-		const bytes v = hex(r.hex);
-		const codec_test::flush in(v);
-		values_test::value_mem s;
-		std::memset(s.b, 0x5a, sizeof s.b);
-		EXPECT_EQ(d->dec(s.b, in.data(), v.size()), r.err);
-		EXPECT_EQ(s.b[0], 0x5a);
-	}
+	values_test::refuses(gsm0858_value_desc, rows);
 
 	// 128 pairs, one more than a TLV value holds and the struct keeps.
 	const bytes pairs = [] {
@@ -566,17 +546,6 @@ TEST(Gsm0858Values, DecodeRefuses)
 	EXPECT_EQ(gsm0858_cause_dec(&c, nullptr, 1), VELK_VALUE_ERR_INVALID);
 	EXPECT_EQ(gsm0858_cause_dec(&c, nullptr, 0), VELK_VALUE_ERR_TOO_SHORT);
 	EXPECT_EQ(gsm0858_cause_enc(nullptr, 0, nullptr), VELK_VALUE_ERR_INVALID);
-}
-
-// Runs ENC on IN into a dirtied buffer: the result, which must leave the
-// buffer as it was when negative.
-template <typename S> int encode_refused(int (*enc)(uint8_t *, size_t, const S *), const S &in)
-{
-	bytes buf(300, 0xa5);
-	const int rc = enc(buf.data(), buf.size(), &in);
-	if (rc < 0 && buf != bytes(300, 0xa5))
-		ADD_FAILURE() << "a refused encode wrote to the buffer";
-	return rc;
 }
 
 TEST(Gsm0858Values, EncodeRefuses)

@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 // Helpers shared by the element value tests of the RSL and BSSGP files: a
 // value decoded through its description and checked field by key, the
-// soundness of a description, and the round trip of a value at every cut.
+// soundness of a description, the round trip of a value at every cut, and
+// the values and structs the coders must refuse.
 #ifndef VELK_TESTS_GSM_VALUES_TEST_UTIL_H
 #define VELK_TESTS_GSM_VALUES_TEST_UTIL_H
 
@@ -255,6 +256,57 @@ inline ::testing::AssertionResult flips_round_trip(const velk_value_desc *desc, 
 			       << " flipped decodes but encodes otherwise";
 	}
 	return ::testing::AssertionSuccess();
+}
+
+// Every row of ROWS: LOOKUP has a description for its element, through
+// which the value decodes to the row's fields and round-trips.
+template <typename L> void decode_rows(L lookup, const std::vector<row> &rows)
+{
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.label);
+		const velk_value_desc *d = lookup(r.iei);
+		ASSERT_NE(d, nullptr);
+		EXPECT_TRUE(decodes_to(d, hex(r.hex), r.fields));
+		EXPECT_TRUE(round_trips(d, hex(r.hex)));
+	}
+}
+
+// A value of element IEI that its decoder refuses with ERR.
+struct refusal {
+	const char *label;
+	uint8_t iei;
+	const char *hex;
+	int err;
+};
+
+// Every value of ROWS, flush against the end of its block, is refused by
+// the decoder of LOOKUP's description with the row's error, and the struct
+// is left as it was.
+template <typename L, size_t N> void refuses(L lookup, const refusal (&rows)[N])
+{
+	for (const refusal &r : rows) {
+		SCOPED_TRACE(r.label);
+		const velk_value_desc *d = lookup(r.iei);
+		ASSERT_NE(d, nullptr);
+		const bytes v = hex(r.hex);
+		const codec_test::flush in(v);
+		value_mem s;
+		std::memset(s.b, 0x5a, sizeof s.b);
+		EXPECT_EQ(d->dec(s.b, in.data(), v.size()), r.err);
+		for (size_t i = 0; i < d->size; i++)
+			ASSERT_EQ(s.b[i], 0x5a) << "output written at " << i;
+	}
+}
+
+// Runs ENC on IN into a dirtied buffer: the result, which must leave the
+// buffer as it was when negative.
+template <typename S> int encode_refused(int (*enc)(uint8_t *, size_t, const S *), const S &in)
+{
+	bytes buf(300, 0xa5);
+	const int rc = enc(buf.data(), buf.size(), &in);
+	if (rc < 0 && buf != bytes(300, 0xa5))
+		ADD_FAILURE() << "a refused encode wrote to the buffer";
+	return rc;
 }
 
 // Every value description LOOKUP gives is sound and has a row in ROWS
