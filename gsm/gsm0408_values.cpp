@@ -106,6 +106,7 @@ constexpr name_row cc_causes[] = {
 	{19, "user alerting, no answer"},
 	{21, "call rejected"},
 	{22, "number changed"},
+	{24, "call rejected due to feature at the destination"},
 	{25, "pre-emption"},
 	{26, "non selected user clearing"},
 	{27, "destination out of order"},
@@ -172,6 +173,7 @@ constexpr name_row progress_descriptions[] = {
 	{3, "origination address in non-PLMN/ISDN"},
 	{4, "call has returned to the PLMN/ISDN"},
 	{8, "in-band information or appropriate pattern now available"},
+	{9, "in-band multimedia CAT available"},
 	{32, "call is end-to-end PLMN/ISDN"},
 	{64, "queueing"},
 };

@@ -121,6 +121,12 @@ TEST(Gsm0408Values, FieldsSayWhatTheOctetsSay)
 	EXPECT_STREQ(gsm0408_reject_cause_name(0x0c), "location area not allowed");
 	EXPECT_STREQ(gsm0408_reject_cause_name(0x35), "retry upon entry into a new cell");
 	EXPECT_STREQ(gsm0408_cm_service_type_name(4), "short message service");
+	// Names the peer comparison found missing: a cause and a progress
+	// description the standard defines.
+	EXPECT_STREQ(gsm0408_cc_cause_name(24), "call rejected due to feature at the destination");
+	EXPECT_STREQ(gsm0408_cc_cause_name(22), "number changed");
+	EXPECT_STREQ(gsm0408_cc_cause_name(23), "unknown cause");
+	EXPECT_STREQ(gsm0408_progress_description_name(9), "in-band multimedia CAT available");
 
 	// The half of an octet as a listing names it.
 	const tlv_msg_def *d = gsm0408_msg_def(GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST);
