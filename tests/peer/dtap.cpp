@@ -9,18 +9,26 @@
 // message cursor. Records as peer_gen writes them (peer_gen.cpp), a
 // positional element with the tag -1.
 //
+// Every element the value layer covers also has its fields written (fi, fv,
+// fn, fe records, peer_fields.h), keyed by its identity, and is carried with
+// values that span its fields ("NAME IDENT:LABEL" messages, see vary).
+//
 // With a changed row TAG=KIND, every message is written and read with a
 // copy of its table in which TAG has that layout.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "codec/msg.h"
 #include "core/msgb.h"
 #include "gsm/gsm0408.h"
+#include "gsm/gsm0408_values.h"
+#include "peer_fields.h"
 #include "peer_gen.h"
 
 namespace peer {
@@ -126,7 +134,55 @@ constexpr sample samples[] = {
 	{GSM0408_EI_FACILITY, "a106020101020100"},
 };
 
-// A value for listing I of D.
+// The length the layout of listing I of D takes, 0 for a value of any
+// length, -1 for none (a T element).
+long layout_len(const tlv_msg_def &d, const tlv_def &table, unsigned i)
+{
+	const tlv_msg_ie &ie = d.ies[i];
+	switch (ie.kind) {
+	case TLV_TYPE_V:
+		return ie.len ? ie.len : 2;
+	case TLV_TYPE_V_LO:
+	case TLV_TYPE_V_HI:
+		return 1;
+	case TLV_TYPE_LV:
+	case TLV_TYPE_LV_E:
+		return 0;
+	default:
+		switch (table.entry[ie.iei].type) {
+		case TLV_TYPE_T:
+			return -1;
+		case TLV_TYPE_TV:
+		case TLV_TYPE_SINGLE_TV:
+			return 1;
+		case TLV_TYPE_FIXED:
+			return table.entry[ie.iei].fixed_len;
+		default:
+			return 0;
+		}
+	}
+}
+
+// V as listing I of D carries it (a half octet in its half), or empty with
+// FITS false when the layout cannot carry V.
+bytes shaped(const tlv_msg_def &d, const tlv_def &table, unsigned i, bytes v, bool &fits)
+{
+	const tlv_msg_ie &ie = d.ies[i];
+	const long want = layout_len(d, table, i);
+	const bool half = ie.kind == TLV_TYPE_V_LO || ie.kind == TLV_TYPE_V_HI ||
+	                  (!ie.kind && table.entry[ie.iei].type == TLV_TYPE_SINGLE_TV);
+	fits = want < 0 ? v.empty()
+	                : (want == 0 ? v.size() <= 255 : v.size() == static_cast<size_t>(want)) &&
+	                          (!half || v[0] < 16) && (ie.kind != TLV_TYPE_V || ie.len);
+	if (!fits)
+		return {};
+	if (ie.kind == TLV_TYPE_V_HI)
+		v[0] = static_cast<uint8_t>(v[0] << 4);
+	return v;
+}
+
+// A value for listing I of D: its sample where the layout takes it, else
+// zeros of the length the layout takes.
 bytes value_for(const tlv_msg_def &d, const tlv_def &table, unsigned i)
 {
 	const tlv_msg_ie &ie = d.ies[i];
@@ -134,42 +190,98 @@ bytes value_for(const tlv_msg_def &d, const tlv_def &table, unsigned i)
 	for (const sample &s : samples)
 		if (s.ident == ie.ident)
 			v = from_hex(s.hex);
-	// The length the layout takes, where it takes one.
-	size_t want = 0;
-	switch (ie.kind) {
-	case TLV_TYPE_V:
-		want = ie.len ? ie.len : 2;
-		break;
-	case TLV_TYPE_V_LO:
-	case TLV_TYPE_V_HI:
-		want = 1;
-		break;
-	case TLV_TYPE_LV:
-	case TLV_TYPE_LV_E:
+	const long want = layout_len(d, table, i);
+	if (want < 0)
+		return {};
+	if (want == 0)
 		return v.empty() ? bytes{0x00} : v;
-	default:
-		switch (table.entry[ie.iei].type) {
-		case TLV_TYPE_T:
-			return {};
-		case TLV_TYPE_TV:
-		case TLV_TYPE_SINGLE_TV:
-			want = 1;
-			break;
-		case TLV_TYPE_FIXED:
-			want = table.entry[ie.iei].fixed_len;
-			break;
-		default:
-			return v.empty() ? bytes{0x00} : v;
-		}
-	}
-	if (v.size() != want)
-		v.assign(want, 0x00);
+	if (v.size() != static_cast<size_t>(want))
+		v.assign(static_cast<size_t>(want), 0x00);
 	if (ie.kind == TLV_TYPE_V_HI)
 		v[0] = static_cast<uint8_t>(v[0] << 4);
 	if (ie.kind == TLV_TYPE_V && ie.len == 0)
 		v[0] = 0x2b; // rest octets open with the spare padding
 	return v;
 }
+
+// The sample of identity IDENT as its value coding reads it (a half octet
+// in bits 4..1), or empty.
+bytes sample_of(uint16_t ident)
+{
+	for (const sample &s : samples)
+		if (s.ident == ident)
+			return from_hex(s.hex);
+	return {};
+}
+
+// The name of identity IDENT as its constant has it ("MOBILE_IDENTITY"):
+// upper case, every run of other characters than letters and digits one
+// underscore. The field rules of the comparison are keyed by it.
+std::string ident_key(uint16_t ident)
+{
+	std::string out;
+	bool gap = false;
+	for (const char *p = gsm0408_ei_name(ident); *p; p++) {
+		if (std::isalnum(static_cast<unsigned char>(*p))) {
+			if (gap && !out.empty())
+				out += '_';
+			out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+			gap = false;
+		} else {
+			gap = true;
+		}
+	}
+	return out;
+}
+
+// Values written by hand per identity, for what a change of one field
+// cannot reach: digit counts, the forms of a value, 2- and 3-digit MNCs.
+struct hand_value {
+	uint16_t ident;
+	const char *label;
+	const char *hex;
+};
+
+constexpr hand_value hand_values[] = {
+	{GSM0408_EI_MOBILE_IDENTITY, "imsi-15", "0962022143658709"},
+	{GSM0408_EI_MOBILE_IDENTITY, "imsi-14", "01620221436587f9"},
+	{GSM0408_EI_MOBILE_IDENTITY, "imsi-6", "0110325476f0"}, // the shortest
+	{GSM0408_EI_MOBILE_IDENTITY, "tmsi", "f4deadbeef"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmsi-0", "f400000000"},
+	{GSM0408_EI_MOBILE_IDENTITY, "imei-15", "3a53620000000000"},
+	{GSM0408_EI_MOBILE_IDENTITY, "imeisv-16", "0353620000000000f1"},
+	{GSM0408_EI_MOBILE_IDENTITY, "none", "f0"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi", "05123456"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-plmn",
+         "15123456"
+         "62f220"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-plmn-mnc3",
+         "15123456"
+         "623221"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-session",
+         "25123456"
+         "7f"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-all",
+         "35ffffff"
+         "00f110"
+         "00"},
+	{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, "mnc3", "6232211234"},
+	{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, "mcc001-mnc01", "00f110fffe"},
+	{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, "mcc999-mnc999", "999999ffff"},
+	{GSM0408_EI_ROUTING_AREA_IDENTIFICATION, "mnc3", "623221123400"},
+	{GSM0408_EI_ROUTING_AREA_IDENTIFICATION, "mcc001-mnc01", "00f110fffeff"},
+	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "digits-1", "81f1"},
+	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "digits-2", "812143"},
+	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "digits-0", "81"},
+	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "leading-zeros", "910010325476f8"},
+	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "digits-20", "9121436587092143658709"},
+	{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "presentation", "01a32143f5"},
+	{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "digits-0", "0180"},
+	{GSM0408_EI_CONNECTED_NUMBER, "presentation", "11802143"},
+	{GSM0408_EI_REDIRECTING_PARTY_BCD_NUMBER, "presentation", "11e3002143"},
+	{GSM0408_EI_CAUSE, "recommendation", "60819f"},
+	{GSM0408_EI_CAUSE, "diagnostic", "e0900102"},
+};
 
 // Where the peer decoder differs from a definition: the element of identity
 // IDENT of message TYPE of protocol PD is left out of the messages built.
@@ -226,8 +338,11 @@ constexpr peer_name3 peer_names[] = {
 struct generator {
 	const char *row; // TAG=KIND, or null
 
+	// Writes the message D with the listings WITH, each with its sample
+	// value, or for listing GIVEN_AT (when not -1) the value GIVEN.
 	void message(const tlv_msg_def &d, uint8_t pd, const tlv_def &table,
-	             const std::vector<bool> &with, const std::string &label)
+	             const std::vector<bool> &with, const std::string &label, int given_at = -1,
+	             const bytes &given = {})
 	{
 		std::vector<bytes> values(d.ie_count);
 		auto m = std::make_unique<tlv_msg>();
@@ -235,7 +350,8 @@ struct generator {
 		for (unsigned i = 0; i < d.ie_count; i++) {
 			if (!with[i])
 				continue;
-			values[i] = value_for(d, table, i);
+			values[i] =
+				static_cast<int>(i) == given_at ? given : value_for(d, table, i);
 			const uint8_t *val = values[i].empty() ? &d.type : values[i].data();
 			const auto len = static_cast<uint16_t>(values[i].size());
 			tlv_p_entry &slot = m->ies.lv[d.ies[i].iei];
@@ -254,6 +370,7 @@ struct generator {
 			fail(label + ": cannot encode: " + velk_tlvp_strerror(rc));
 		const uint8_t *buf = msgb_data(mb);
 		const size_t n = msgb_length(mb);
+		el_base = buf;
 		const char *name = d.name;
 		for (const peer_name3 &pn : peer_names)
 			if (pn.pd == pd && pn.type == d.type)
@@ -298,11 +415,97 @@ struct generator {
 				            el.len);
 				break;
 			}
+			fields(pd, d, el);
 		}
 		if (count != rc)
 			fail(label + ": the cursor reads another number of elements");
 		std::printf("end\n");
 		msgb_free(mb);
+	}
+
+	// The fi, fv, fn and fe records of element EL of message D, when the
+	// value layer covers its identity. A half octet (and a one-octet
+	// tagged element) is decoded from its four bits, in bits 4..1.
+	static void fields(uint8_t pd, const tlv_msg_def &d, const tlv_element &el)
+	{
+		const uint16_t ident = gsm0408_ie_ident(pd, d.type, el.tag);
+		const velk_value_desc *desc = gsm0408_value_desc(ident);
+		if (!desc || !el.val)
+			return;
+		const uint8_t *val = el.val;
+		size_t len = el.len;
+		uint8_t half;
+		const bool is_half = el.kind == TLV_TYPE_V_HI || el.kind == TLV_TYPE_V_LO ||
+		                     el.kind == TLV_TYPE_SINGLE_TV;
+		if (is_half) {
+			half = el.kind == TLV_TYPE_V_HI ? val[0] >> 4 : val[0] & 0x0f;
+			val = &half;
+			len = 1;
+		}
+		// The octets tshark shows the value's fields in.
+		const size_t at = static_cast<size_t>(el.val - el_base);
+		std::printf("fi %zu %s %zu %zu\n", el.offset, ident_key(ident).c_str(), at,
+		            is_half ? size_t{1} : len);
+		print_value_fields(*desc, ident_key(ident), el.offset, val, len);
+	}
+	static inline const uint8_t *el_base = nullptr; // the message's first octet
+
+	// For each element identity with a value coding, one message per
+	// value of value_variants ("NAME IDENT:LABEL"), the element beside the
+	// mandatory ones, in the first message whose listing can carry that
+	// value.
+	void vary()
+	{
+		std::set<uint16_t> idents;
+		for_each_listing([&](uint8_t, const tlv_msg_def &, unsigned, const tlv_msg_ie &ie) {
+			if (gsm0408_value_desc(ie.ident))
+				idents.insert(ie.ident);
+		});
+		for (uint16_t ident : idents) {
+			std::vector<variant> hand;
+			for (const hand_value &h : hand_values)
+				if (h.ident == ident)
+					hand.push_back({h.label, from_hex(h.hex)});
+			// without a sample, from the zero octet the messages carry
+			bytes base = sample_of(ident);
+			if (base.empty())
+				base = {0x00};
+			for (const variant &v :
+			     value_variants(*gsm0408_value_desc(ident), base, hand)) {
+				bool done = false;
+				for_each_listing([&](uint8_t pd, const tlv_msg_def &d, unsigned i,
+				                     const tlv_msg_ie &ie) {
+					bool fits;
+					const bytes val = shaped(d, *d.ie_table, i, v.value, fits);
+					if (done || ie.ident != ident || !fits)
+						return;
+					done = true;
+					std::vector<bool> with(d.ie_count);
+					for (unsigned k = 0; k < d.ie_count; k++)
+						with[k] = k == i || d.ies[k].presence == TLV_PRES_M;
+					message(d, pd, *d.ie_table, with,
+					        std::string(d.name) + " " + ident_key(ident) + ":" +
+					                v.label,
+					        static_cast<int>(i), val);
+				});
+				if (!done)
+					std::printf("note %s %s: no listing carries the value\n",
+					            ident_key(ident).c_str(), v.label.c_str());
+			}
+		}
+	}
+
+	// F(pd, definition, listing index, listing) for every listing of every
+	// message built, but the elements left out.
+	template <typename F> static void for_each_listing(F f)
+	{
+		for (uint8_t pd : {GSM0408_PD_MM, GSM0408_PD_CC, GSM0408_PD_RR, GSM0408_PD_SMS})
+			for (unsigned t = 0; t < 256; t++) {
+				const tlv_msg_def *d = gsm0408_msg_def(pd, static_cast<uint8_t>(t));
+				for (unsigned i = 0; d && i < d->ie_count; i++)
+					if (!left_out(pd, d->type, d->ies[i].ident))
+						f(pd, *d, i, d->ies[i]);
+			}
 	}
 
 	void run()
@@ -334,6 +537,8 @@ struct generator {
 				message(*d, pd, table, all, base + "all");
 			}
 		}
+		if (!row)
+			vary();
 	}
 
 	// Applies ROW to TABLE; false when the table does not define its tag

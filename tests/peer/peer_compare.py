@@ -96,6 +96,7 @@ PROTOCOLS = {
                 "disc": "bssap.pdu_type",
                 "max": 255,
                 "prefix": lambda body: bytes([0x01, 0x00, len(body)]),
+                "fields": True,
             },
             {
                 "label": "COMPLETE LAYER 3 INFORMATION",
@@ -108,6 +109,7 @@ PROTOCOLS = {
                 # RESPONSE
                 "only": lambda body: (body[0] & 0x0f, body[1] & 0x3f) in (
                     (5, 0x08), (5, 0x24), (5, 0x01), (5, 0x28), (6, 0x27)),
+                "fields": True,
             },
         ],
     },
@@ -142,7 +144,7 @@ def read_generated(text):
         elif word == "el":
             tag, ofs, vofs, vlen = rest.split()
             cur["els"].append((int(tag, 16), int(ofs), int(vofs), int(vlen)))
-        elif word in ("fv", "fn", "fe", "fd"):
+        elif word in ("fv", "fn", "fe", "fd", "fi"):
             peer_fields.record(cur, word, rest, FIELD_NAMES)
         elif word == "end":
             msgs.append(cur)
@@ -355,6 +357,7 @@ def compare(proto, gen, row=None):
     faults = []
     field_stats = peer_fields.Stats()
     n_els = n_probes = n_framed = 0
+    framed_stats = []
     with tempfile.TemporaryDirectory(prefix="velk-peer-") as tmp:
         n_pkts = 0
         for m, pkt in zip(msgs, run_tshark(cfg, msgs, tmp)):
@@ -386,9 +389,12 @@ def compare(proto, gen, row=None):
             shift = len(frame["prefix"](b""))
             fmsgs = [m for m in framed(frame, msgs) if "probe" not in m]
             n = 0
+            stats = peer_fields.Stats()
             for m, pkt in zip(fmsgs, run_tshark(outer, fmsgs, tmp)):
                 n += 1
                 why = differences(outer, m, pkt, unsized, allow, shift)
+                if frame.get("fields"):
+                    why += peer_fields.compare_message(proto, cfg, m, pkt, stats, shift)
                 pkt.clear()
                 if why:
                     faults.append((dict(m, label="%s (%s)" % (m["label"], frame["label"])),
@@ -398,11 +404,15 @@ def compare(proto, gen, row=None):
                       % (proto, n, len(fmsgs)))
                 return 1
             n_framed += n
+            if frame.get("fields"):
+                framed_stats.append((frame["label"], fmsgs, stats))
 
     print("%s: %d messages (%d in their frame too), %d elements compared with tshark; "
           "%d probes; %d messages differ"
           % (proto, len(msgs) - n_probes, n_framed, n_els, n_probes, len(faults)))
     field_faults = peer_fields.report(proto, msgs, field_stats, FIELD_NAMES)
+    for where, fmsgs, stats in framed_stats:
+        field_faults += peer_fields.report(proto, fmsgs, stats, FIELD_NAMES, " (%s)" % where)
     faults += [({"label": "fields", "hex": ""}, [f]) for f in field_faults]
     if row:
         print("%s: with the row %s changed, %s" % (proto, row, "the comparison fails, as it must"

@@ -38,13 +38,13 @@ const unsigned char *at(const void *s, size_t ofs)
 // The field changed on purpose (set_changed_field), if any.
 struct {
 	bool set = false;
-	uint8_t tag = 0;
+	std::string elem; // the element's key: "0x04", or a DTAP identity's name
 	std::string key;
 	uint64_t mask = 0;
 } changed;
 
 void print_desc(const velk_value_desc &d, const void *s, size_t ofs, const std::string &prefix,
-                uint8_t tag)
+                const std::string &elem)
 {
 	for (size_t i = 0; i < d.field_count; i++) {
 		const velk_field &f = d.fields[i];
@@ -57,7 +57,7 @@ void print_desc(const velk_value_desc &d, const void *s, size_t ofs, const std::
 		case VELK_FIELD_ENUM:
 		case VELK_FIELD_BOOL: {
 			uint64_t v = velk_field_get(s, &f, 0);
-			if (changed.set && changed.tag == tag && changed.key == path)
+			if (changed.set && changed.elem == elem && changed.key == path)
 				v ^= changed.mask;
 			std::printf("fv %zu %s %" PRIu64 "\n", ofs, path.c_str(), v);
 			if (f.kind == VELK_FIELD_ENUM && f.name)
@@ -92,7 +92,7 @@ void print_desc(const velk_value_desc &d, const void *s, size_t ofs, const std::
 		}
 		case VELK_FIELD_STRUCT:
 			if (f.sub)
-				print_desc(*f.sub, at(s, f.offset), ofs, path + ".", tag);
+				print_desc(*f.sub, at(s, f.offset), ofs, path + ".", elem);
 			break;
 		case VELK_FIELD_LIST: {
 			uint64_t n = velk_field_get(s, &f, 1);
@@ -100,7 +100,7 @@ void print_desc(const velk_value_desc &d, const void *s, size_t ofs, const std::
 				n = f.max;
 			for (uint64_t k = 0; f.sub && k < n; k++)
 				print_desc(*f.sub, at(s, f.offset + k * f.elem_size), ofs,
-				           path + "[" + std::to_string(k) + "].", tag);
+				           path + "[" + std::to_string(k) + "].", elem);
 			break;
 		}
 		default:
@@ -245,33 +245,62 @@ void print_fields(const char *proto, uint8_t tag, size_t ofs, const uint8_t *val
 	const velk_value_desc *d = value_desc(proto, tag);
 	if (!d || !d->dec)
 		return;
-	static std::set<uint8_t> named;
-	if (named.insert(tag).second)
-		std::printf("fd 0x%02x %s\n", tag, d->name);
-	value_struct s(d->size);
+	char key[8];
+	std::snprintf(key, sizeof key, "0x%02x", tag);
+	print_value_fields(*d, key, ofs, val, len);
+}
+
+void print_value_fields(const velk_value_desc &d, const std::string &key, size_t ofs,
+                        const uint8_t *val, size_t len)
+{
+	if (!d.dec)
+		return;
+	static std::set<std::string> named;
+	if (named.insert(key).second)
+		std::printf("fd %s %s\n", key.c_str(), d.name);
+	value_struct s(d.size);
 	static const uint8_t none = 0;
-	const int rc = d->dec(s.get(), len ? val : &none, len);
+	const int rc = d.dec(s.get(), len ? val : &none, len);
 	if (rc < 0) {
 		std::printf("fe %zu %s\n", ofs, velk_value_strerror(rc));
 		return;
 	}
-	print_desc(*d, s.get(), ofs, "", tag);
+	print_desc(d, s.get(), ofs, "", key);
 }
 
 std::vector<variant> value_variants(const char *proto, uint8_t tag,
                                     const std::vector<uint8_t> &sample)
 {
-	std::vector<variant> out;
 	const velk_value_desc *d = value_desc(proto, tag);
-	if (!d || !d->dec || !d->enc)
+	if (!d)
+		return {};
+	std::vector<variant> mine;
+	for (const hand_variant &h : hand)
+		if (!std::strcmp(h.proto, proto) && h.tag == tag)
+			mine.push_back({h.label, from_hex(h.hex)});
+	std::vector<variant> out;
+	for (variant &v : value_variants(*d, sample, mine)) {
+		bool keep = true;
+		for (const left_out_variant &l : left_out)
+			if (!std::strcmp(l.proto, proto) && l.tag == tag && v.label == l.label) {
+				std::printf("note %s\n", l.why);
+				keep = false;
+			}
+		if (keep)
+			out.push_back(std::move(v));
+	}
+	return out;
+}
+
+std::vector<variant> value_variants(const velk_value_desc &desc, const std::vector<uint8_t> &sample,
+                                    const std::vector<variant> &hand)
+{
+	std::vector<variant> out;
+	const velk_value_desc *d = &desc;
+	if (!d->dec || !d->enc)
 		return out;
 	std::set<std::vector<uint8_t>> seen = {sample};
 	auto add = [&](const std::string &label, const std::vector<uint8_t> &v) {
-		for (const left_out_variant &l : left_out)
-			if (!std::strcmp(l.proto, proto) && l.tag == tag && label == l.label) {
-				std::printf("note %s\n", l.why);
-				return;
-			}
 		if (seen.insert(v).second)
 			out.push_back({label, v});
 	};
@@ -281,11 +310,9 @@ std::vector<variant> value_variants(const char *proto, uint8_t tag,
 	// hand that it takes.
 	value_struct base(d->size);
 	bool have_base = d->dec(base.get(), sample.data(), sample.size()) == 0;
-	for (const hand_variant &h : hand)
-		if (!have_base && !std::strcmp(h.proto, proto) && h.tag == tag) {
-			const std::vector<uint8_t> v = from_hex(h.hex);
-			have_base = d->dec(base.get(), v.data(), v.size()) == 0;
-		}
+	for (const variant &h : hand)
+		if (!have_base)
+			have_base = d->dec(base.get(), h.value.data(), h.value.size()) == 0;
 	if (have_base) {
 		for (size_t i = 0; i < d->field_count; i++) {
 			const velk_field &f = d->fields[i];
@@ -315,28 +342,35 @@ std::vector<variant> value_variants(const char *proto, uint8_t tag,
 			}
 		}
 	}
-	for (const hand_variant &h : hand)
-		if (!std::strcmp(h.proto, proto) && h.tag == tag) {
-			const std::vector<uint8_t> v = from_hex(h.hex);
-			if (!round_trips(*d, v)) {
-				std::fprintf(
-					stderr,
-					"peer_gen: %s 0x%02x %s: the library does not read the "
-					"value back as it was\n",
-					proto, tag, h.label);
-				std::exit(1);
-			}
-			add(h.label, v);
+	for (const variant &h : hand) {
+		if (!round_trips(*d, h.value)) {
+			std::fprintf(stderr,
+			             "peer_gen: %s %s: the library does not read the value back as "
+			             "it was\n",
+			             d->name, h.label.c_str());
+			std::exit(1);
 		}
+		add(h.label, h.value);
+	}
 	return out;
 }
 
 bool set_changed_field(const char *arg)
 {
-	char *end;
-	const unsigned long tag = std::strtoul(arg, &end, 16);
-	if (end == arg || *end != '.' || tag > 255)
+	// TAG in hex (written as print_fields names it), or a DTAP identity
+	const char *end = std::strchr(arg, '.');
+	if (!end || end == arg)
 		return false;
+	std::string elem(arg, end);
+	char *tend;
+	const unsigned long tag = std::strtoul(elem.c_str(), &tend, 16);
+	if (!*tend) {
+		if (tag > 255)
+			return false;
+		char key[8];
+		std::snprintf(key, sizeof key, "0x%02x", (unsigned)tag);
+		elem = key;
+	}
 	const char *caret = std::strchr(end, '^');
 	if (!caret || caret == end + 1)
 		return false;
@@ -345,7 +379,7 @@ bool set_changed_field(const char *arg)
 	if (*mend || mask == 0)
 		return false;
 	changed.set = true;
-	changed.tag = (uint8_t)tag;
+	changed.elem = elem;
 	changed.key.assign(static_cast<const char *>(end) + 1, caret);
 	changed.mask = mask;
 	return true;

@@ -300,6 +300,71 @@ RULES = {
         ("edrx", "edrx"))],
 }
 
+# DTAP rules are keyed by element identity (its GSM0408_EI_ name without the
+# prefix): an IEI names different elements in different messages, and a
+# positional element has none. Mobile Station Classmark 1 and 2 are coded as
+# in BSSMAP, and compared as there.
+BCD_NUMBER = [("type_of_number", "gsm_a.dtap.type_of_number", "num name"),
+              ("numbering_plan", "gsm_a.dtap.numbering_plan_id", "num name"),
+              ("presentation", "gsm_a.dtap.present_ind", "num"),
+              ("screening", "gsm_a.dtap.screening_ind", "num")]
+CHANNEL_DESCRIPTION = [("timeslot", "gsm_a.rr.timeslot", "num"),
+                       ("tsc", "gsm_a.rr.training_sequence", "num"),
+                       ("hopping", "gsm_a.rr.hopping_channel", "num"),
+                       ("arfcn", "gsm_a.rr.single_channel_arfcn", "num"),
+                       ("maio", "gsm_a.rr.maio", "num"),
+                       ("hsn", "gsm_a.rr.hsn", "num")]
+RULES["dtap"] = [
+    ("MOBILE_IDENTITY", "type", "gsm_a.ie.mobileid.type", "num"),
+    ("MOBILE_IDENTITY", "odd", "gsm_a.oddevenind", "num"),
+    ("MOBILE_IDENTITY", "digits", "e212.imsi|gsm_a.imei|gsm_a.imeisv", "digits"),
+    ("MOBILE_IDENTITY", "tmsi", "3gpp.tmsi", "num"),
+    ("MOBILE_IDENTITY", "mcc", "e212.mcc", "num"),
+    ("MOBILE_IDENTITY", "mnc", "e212.mnc", "digits"),
+    ("MOBILE_IDENTITY", "session_id", "gsm_a.mbs_session_id", "num"),
+] + [("MOBILE_IDENTITY", k, f, h) for k, f, h in TMGI] + [
+    ("LOCATION_AREA_IDENTIFICATION", "mcc", "e212.lai.mcc", "num"),
+    ("LOCATION_AREA_IDENTIFICATION", "mnc", "e212.lai.mnc", "digits"),
+    ("LOCATION_AREA_IDENTIFICATION", "lac", "gsm_a.lac", "num"),
+    ("ROUTING_AREA_IDENTIFICATION", "mcc", "e212.rai.mcc", "num"),
+    ("ROUTING_AREA_IDENTIFICATION", "mnc", "e212.rai.mnc", "digits"),
+    ("ROUTING_AREA_IDENTIFICATION", "lac", "gsm_a.lac", "num"),
+    ("ROUTING_AREA_IDENTIFICATION", "rac", "gsm_a.gm.gmm.rac", "num"),
+    # the RR dissector (PAGING RESPONSE) shows it under a name of its own
+    ("CIPHERING_KEY_SEQUENCE_NUMBER", "cksn",
+     "gsm_a.dtap.ciphering_key_sequence_number|gsm_a.rr.ciphering_key_seq_num", "num"),
+    ("LOCATION_UPDATING_TYPE", "follow_on_request", "gsm_a.dtap.follow_on_request", "num"),
+    ("LOCATION_UPDATING_TYPE", "type", "gsm_a.dtap.updating_type", "num name"),
+    ("CM_SERVICE_TYPE", "type", "gsm_a.dtap.service_type", "num name"),
+    ("REJECT_CAUSE", "cause", "gsm_a.dtap.rej_cause", "num name"),
+    ("RR_CAUSE", "rr_cause", "gsm_a.rr.RRcause", "num name"),
+    ("CIPHER_MODE_SETTING", "start_ciphering", "gsm_a.rr.SC", "num"),
+    ("CIPHER_MODE_SETTING", "algorithm", "gsm_a.rr.algorithm_identifier", "num"),
+    ("CAUSE", "coding_standard", "gsm_a.dtap.coding_standard", "num name"),
+    ("CAUSE", "location", "gsm_a.dtap.location", "num name"),
+    ("CAUSE", "recommendation", "gsm_a.dtap.recommendation", "num"),
+    ("CAUSE", "cause", "gsm_a.dtap.cause", "num name"),
+    ("CAUSE", "diagnostic", "gsm_a.dtap.data", "octets"),
+    ("CALLED_PARTY_BCD_NUMBER", "digits", "gsm_a.dtap.cld_party_bcd_num", "digits"),
+    ("CALLING_PARTY_BCD_NUMBER", "digits", "gsm_a.dtap.clg_party_bcd_num", "digits"),
+    ("CONNECTED_NUMBER", "digits", "gsm_a.dtap.conn_num", "digits"),
+    ("REDIRECTING_PARTY_BCD_NUMBER", "digits", "gsm_a.dtap.red_party_bcd_num", "digits"),
+] + [(e, k, f, h) for e in ("CALLED_PARTY_BCD_NUMBER", "CALLING_PARTY_BCD_NUMBER",
+                            "CONNECTED_NUMBER", "REDIRECTING_PARTY_BCD_NUMBER")
+     for k, f, h in BCD_NUMBER] + [
+    ("PROGRESS_INDICATOR", "coding_standard", "gsm_a.dtap.coding_standard", "num name"),
+    ("PROGRESS_INDICATOR", "location", "gsm_a.dtap.location", "num name"),
+    ("PROGRESS_INDICATOR", "description", "gsm_a.dtap.progress_description", "num name"),
+    ("BEARER_CAPABILITY", "radio_channel_requirement", "gsm_a.dtap.radio_channel_requirement",
+     "num"),
+    ("BEARER_CAPABILITY", "coding_standard", "gsm_a.dtap.cap_coding_standard", "num"),
+    ("BEARER_CAPABILITY", "transfer_mode", "gsm_a.dtap.transfer_mode", "num"),
+    ("BEARER_CAPABILITY", "transfer_capability", "gsm_a.dtap.itc", "num name"),
+] + [(e, k, f, h) for e in ("CHANNEL_DESCRIPTION", "CHANNEL_DESCRIPTION_2")
+     for k, f, h in CHANNEL_DESCRIPTION] + [
+    ("MOBILE_STATION_CLASSMARK_%d" % n, k, f, h) for n, tag in ((1, 0x1d), (2, 0x12))
+    for t, k, f, h in RULES["bssmap"] if t == tag]
+
 # Library fields tshark does not show, and why: (element, key pattern, why),
 # or only where another field has a value: (element, key pattern, why, key,
 # value).
@@ -310,6 +375,27 @@ NOT_SHOWN = {
         (0x0b, "spare_octet", "Channel Type, signalling: tshark shows no field of the octet"),
         (0x2e, "circuit_pools[*].circuit_pool", "Circuit Pool List: tshark shows the octets as "
          "an element value only"),
+    ],
+    "dtap": [
+        ("CHANNEL_DESCRIPTION", "channel_type", "Channel Description: tshark shows the channel "
+         "type under a field of each type's own (TCH/F + ACCHs, ...)"),
+        ("CHANNEL_DESCRIPTION_2", "channel_type", "Channel Description 2: tshark shows the "
+         "channel type under a field of each type's own"),
+        ("BEARER_CAPABILITY", "rest", "Bearer Capability: the octets behind octet 3 are kept as "
+         "octets by the library, tshark decodes them field by field"),
+        ("CAUSE", "has_recommendation", "Cause: whether octet 3a is there, which tshark shows "
+         "as octet 3's extension bit only"),
+    ] + [(e, "has_presentation", "BCD number: whether octet 3a is there, which tshark shows "
+          "as octet 3's extension bit only (compared through the fields of octet 3a)")
+         for e in ("CALLED_PARTY_BCD_NUMBER", "CALLING_PARTY_BCD_NUMBER", "CONNECTED_NUMBER",
+                   "REDIRECTING_PARTY_BCD_NUMBER")] + [(e, k, "Cause with octet 3a: tshark does not read the recommendation octet and takes "
+          "it for the cause value", "has_recommendation", "1")
+         for e in ("CAUSE",) for k in ("recommendation", "cause", "diagnostic")] + [
+        (e, "digits", "a number without digits: tshark shows no digits field", "digits", "")
+        for e in ("CALLED_PARTY_BCD_NUMBER", "CALLING_PARTY_BCD_NUMBER", "CONNECTED_NUMBER",
+                  "REDIRECTING_PARTY_BCD_NUMBER")] + [
+        ("MOBILE_IDENTITY", "digits", "Mobile Identity of no identity: tshark shows no digits",
+         "type", "0"),
     ],
     "bssgp": [
         (0x00, "octets", "Alignment Octets: tshark shows no field of them"),
@@ -337,6 +423,27 @@ NOT_SHOWN = {
     ],
 }
 
+class Values(frozenset):
+    """A set of coded values with one name difference, shown by WHAT."""
+    def __new__(cls, what, values):
+        self = super().__new__(cls, values)
+        self.what = what
+        return self
+
+    def __str__(self):
+        return self.what
+
+
+# The reject causes the library names (0x30 to 0x3f: retry upon entry into
+# a new cell), tshark's among them.
+REJECT_CAUSES_DEFINED = {0x02, 0x03, 0x04, 0x05, 0x06, 0x0b, 0x0c, 0x0d, 0x0f, 0x11, 0x14, 0x15,
+                         0x16, 0x17, 0x19, 0x20, 0x21, 0x22, 0x26, 0x5f, 0x60, 0x61, 0x62, 0x63,
+                         0x64, 0x65, 0x6f} | set(range(0x30, 0x40))
+# The call control causes the library names.
+CC_CAUSES_DEFINED = {1, 3, 6, 8, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 34, 38,
+                     41, 42, 43, 44, 47, 49, 50, 55, 57, 58, 63, 65, 68, 69, 70, 79, 81, 87, 88,
+                     91, 95, 96, 97, 98, 99, 100, 101, 102, 111, 127}
+
 # Coded values tshark names otherwise: (element, key, value, tshark's name,
 # why); their numbers are compared.
 NAME_DIFFERENCES = {
@@ -355,6 +462,64 @@ NAME_DIFFERENCES = {
          for v, name in ((0x45, "GSM speech half rate version 6 (AMR)"),
                          (0x46, "GSM speech half rate version 4 (AMR-WB)"),
                          (0x65, "Reserved"))],
+    "dtap": [
+        ("REJECT_CAUSE", "cause",
+         Values("every value the library names \"protocol error, unspecified\" but 0x6f",
+                [v for v in range(256) if v not in REJECT_CAUSES_DEFINED]),
+         "Service option temporarily out of order",
+         "tshark's name for any value it does not know; the library names them as the "
+         "standard says a receiver takes them"),
+    ] + [("LOCATION_UPDATING_TYPE", "type", v, name, "tshark's wording")
+         for v, name in ((0, "Normal"), (1, "Periodic"), (2, "IMSI attach"))] + [
+        (e, "coding_standard", v, name, "tshark's wording")
+        for e, names in (("CAUSE", ("Coding as specified in ITU-T Rec. Q.931",
+                                    "Reserved for other international standards",
+                                    "National standard", "Standard defined for the GSM PLMNS")),
+                         ("PROGRESS_INDICATOR",
+                          ("standardized coding as described in ITU-T Rec. Q.931",
+                           "reserved for other international standards", "national standard",
+                           "standard defined for the GSM PLMNS as described below")))
+        for v, name in enumerate(names)] + [
+        (e, "numbering_plan", v, name, "tshark's wording")
+        for e in ("CALLED_PARTY_BCD_NUMBER", "CALLING_PARTY_BCD_NUMBER", "CONNECTED_NUMBER",
+                  "REDIRECTING_PARTY_BCD_NUMBER")
+        for v, name in ((1, "ISDN/Telephony Numbering (ITU-T Rec. E.164 / ITU-T Rec. E.163)"),
+                        (3, "Data Numbering (ITU-T Rec. X.121)"),
+                        (4, "Telex Numbering (ITU-T Rec. F.69)"), (8, "National Numbering"),
+                        (9, "Private Numbering"))] + [
+        ("CAUSE", "cause", Values("the causes %d to %d the library does not name" % (lo, hi),
+                                  [v for v in range(lo, hi + 1) if v not in CC_CAUSES_DEFINED]),
+         "Treat as " + name, "tshark names a cause it does not know by the cause of its class "
+         "that a receiver takes it for; the library names it unknown")
+        for lo, hi, name in ((0, 31, "Normal, unspecified"),
+                             (32, 47, "Resources unavailable, unspecified"),
+                             (48, 63, "Service or option not available, unspecified"),
+                             (64, 79, "Service or option not implemented, unspecified"),
+                             (80, 95, "Semantically incorrect message"),
+                             (96, 111, "Protocol error, unspecified"),
+                             (112, 127, "Interworking, unspecified"))] + [
+        ("CAUSE", "cause", 22, "Call rejected due to feature at the destination",
+         "tshark has the names of 22 and 24 the other way round"),
+        ("CAUSE", "cause", 24, "Number changed",
+         "tshark has the names of 22 and 24 the other way round"),
+        ("CAUSE", "cause", 13, "Call completed elsewhere",
+         "a cause tshark knows and the library's table does not: to be settled against the "
+         "standard's table"),
+        ("CM_SERVICE_TYPE", "type", 1,
+         "Mobile originating call establishment or packet mode connection establishment",
+         "the library's shorter wording"),
+        ("CM_SERVICE_TYPE", "type", 2, "Emergency call establishment",
+         "the library's shorter wording"),
+        ("CM_SERVICE_TYPE", "type", 9, "Voice group call establishment",
+         "the library's shorter wording"),
+        ("CM_SERVICE_TYPE", "type", 10, "Voice broadcast call establishment",
+         "the library's shorter wording"),
+        ("PROGRESS_INDICATOR", "description", 8, "8",
+         "tshark names the description under the GSM and the Q.931 coding standards only"),
+        ("PROGRESS_INDICATOR", "description", 8,
+         "In-band information or an appropriate pattern is now available",
+         "tshark's wording under the Q.931 coding standard"),
+    ],
     "bssgp": [],
     "rsl": [
         (0x01, "channel_type", 18, "Downlink CCCH (PCH + AGCH)", "tshark's wording"),
@@ -377,20 +542,47 @@ def name_difference(proto, tag, lk, value, theirs):
     """Whether the name tshark gives VALUE of field LK is a documented
     difference."""
     for t, k, v, name, _ in NAME_DIFFERENCES.get(proto, []):
-        if t == tag and k == lk and v == int(value) and key(name) == key(theirs):
+        if t == tag and k == lk and int(value) in (v if isinstance(v, Values) else (v,)) \
+                and key(name) == key(theirs):
             return True
     return False
 
 
+def element_key(text):
+    """An element's key as peer_gen writes it: a tag ("0x04") as its
+    number, a DTAP element identity ("MOBILE_IDENTITY") as its name."""
+    return int(text, 16) if text.startswith("0x") else text
+
+
+def label(k):
+    return "0x%02x" % k if isinstance(k, int) else k
+
+
 def record(msg, word, rest, names):
-    """Files a fv/fn/fe/fd record of peer_gen into MSG (fd into NAMES)."""
+    """Files a fv/fn/fe/fd/fi record of peer_gen into MSG (fd into NAMES)."""
     ofs, _, rest = rest.partition(" ")
     if word == "fd":
-        names[int(ofs, 16)] = rest
+        names[element_key(ofs)] = rest
         return
-    f = msg.setdefault("fields", {}).setdefault(int(ofs), {"fv": [], "fn": [], "fe": None})
+    fields = msg.setdefault("fields", {})
+    key = int(ofs)
+    if word == "fi":
+        # the two halves of an octet start at the same offset: the second
+        # element there is filed as (offset, 1)
+        n = 0
+        while key in fields:
+            n += 1
+            key = (int(ofs), n)
+        msg["field_key"] = key
+    elif isinstance(msg.get("field_key"), tuple) and msg["field_key"][0] == key:
+        key = msg["field_key"]
+    f = fields.setdefault(key, {"fv": [], "fn": [], "fe": None})
     if word == "fe":
         f["fe"] = rest
+    elif word == "fi":
+        ident, at, n = rest.split()
+        f["ident"] = ident
+        f["window"] = (int(at), int(at) + int(n))
     else:
         path, _, value = rest.partition(" ")
         f[word].append((path, value))
@@ -451,6 +643,8 @@ def ts_name(f):
         s = s.split(" = ", 1)[1]
     if ": " in s:
         s = s.split(": ", 1)[1]
+    # the DTAP cause: "Cause: (16) Normal call clearing"
+    s = re.sub(r"^Cause: \(\d+\) ", "", s)
     return re.sub(r"\s*\((0x)?[0-9a-fA-F]+\)$", "", s).strip()
 
 
@@ -495,8 +689,11 @@ class Stats:
         self.errors = defaultdict(int)     # element: values the library did not decode
 
 
-def compare_message(proto, cfg, msg, pkt, stats):
-    """The field mismatches of MSG against tshark's packet PKT, as texts."""
+def compare_message(proto, cfg, msg, pkt, stats, moved=0):
+    """The field mismatches of MSG against tshark's packet PKT (the message
+    MOVED bytes into it), as texts. A DTAP element is known by its
+    identity, and its fields are looked for in the octets the generator
+    names (a half octet's one octet)."""
     rules = defaultdict(list)
     for tag, lib, ts, how in RULES.get(proto, []):
         rules[tag].append((lib, ts, how))
@@ -504,14 +701,13 @@ def compare_message(proto, cfg, msg, pkt, stats):
     for n in NOT_SHOWN.get(proto, []):
         hidden[(n[0], n[1])].append(n[3:] if len(n) > 3 else None)
     why = []
-    for tag, ofs, vofs, vlen in msg["els"]:
-        lib = msg.get("fields", {}).get(ofs)
-        if lib is None:
-            continue
+    for tag, ofs, vofs, vlen, lib in element_values(msg):
+        tag = lib.get("ident", tag)
         if lib["fe"]:
             stats.errors[tag] += 1
             continue
-        ts = element_fields(pkt, cfg, vofs, vofs + vlen)
+        start, end = lib.get("window", (vofs, vofs + vlen))
+        ts = element_fields(pkt, cfg, start + moved, end + moved)
         if not any(f in ts for _, fs, _ in rules[tag] for f in fs.split("#")[0].split("|")):
             stats.not_shown[tag] += 1
             continue
@@ -561,7 +757,7 @@ def compare_message(proto, cfg, msg, pkt, stats):
                 ours = [str(int(a) >> int(shift.group(1)) if shift else int(a) & int(mask.group(1)))
                         for a in ours]
                 how += " num"
-            where = "element 0x%02x at %d, %s" % (tag, ofs, lk)
+            where = "element %s at %d, %s" % (label(tag), ofs, lk)
             if len(theirs) != len(ours):
                 why.append("%s: %d values, tshark shows %s %d times" % (where, len(ours), tf,
                                                                        len(theirs)))
@@ -591,36 +787,53 @@ def compare_message(proto, cfg, msg, pkt, stats):
     return why
 
 
+def element_values(msg):
+    """The elements of MSG whose fields the library decoded, as (tag,
+    offset, value offset, value length, fields)."""
+    seen = defaultdict(int)
+    for tag, ofs, vofs, vlen in msg["els"]:
+        n = seen[ofs]
+        seen[ofs] += 1
+        lib = msg.get("fields", {}).get((ofs, n) if n else ofs)
+        if lib is not None:
+            yield tag, ofs, vofs, vlen, lib
+
+
 def covered(msgs):
-    """The elements whose fields the library decoded in some message."""
-    return {tag for m in msgs for tag, ofs, _, _ in m["els"] if ofs in m.get("fields", {})}
+    """The elements whose fields the library decoded in some message (by
+    tag, or by identity in DTAP)."""
+    return {lib.get("ident", tag) for m in msgs for tag, _, _, _, lib in element_values(m)}
 
 
-def report(proto, msgs, stats, names):
-    """Prints the per-element table and the documented differences;
-    returns the texts of faults that are not per message (an element never
-    compared)."""
+def report(proto, msgs, stats, names, where=""):
+    """Prints the per-element table (of the messages WHERE says, when
+    framed) and the documented differences; returns the texts of faults
+    that are not per message (an element never compared)."""
     faults = []
-    tags = sorted(covered(msgs))
-    print("%s: fields of %d covered elements compared with tshark: %d fields in %d elements, "
-          "%d mismatches" % (proto, len(tags), sum(stats.fields.values()),
+    tags = sorted(covered(msgs), key=lambda k: (isinstance(k, str), k))
+    print("%s%s: fields of %d covered elements compared with tshark: %d fields in %d elements, "
+          "%d mismatches" % (proto, where, len(tags), sum(stats.fields.values()),
                              sum(stats.elements.values()), sum(stats.mismatches.values())))
-    print("  %-6s %-36s %9s %7s %9s %10s %8s" % ("iei", "element", "elements", "fields",
+    width = max([6] + [len(label(t)) for t in tags])
+    print("  %-*s %-36s %9s %7s %9s %10s %8s" % (width, "iei", "element", "elements", "fields",
                                                  "mismatch", "not shown", "no value"))
+    ruled = {r[0] for r in RULES.get(proto, [])}
     for t in tags:
-        print("  0x%02x   %-36s %9d %7d %9d %10d %8d" % (
-            t, names.get(t, "?")[:36], stats.elements[t], stats.fields[t],
+        print("  %-*s %-36s %9d %7d %9d %10d %8d" % (
+            width, label(t), names.get(t, "?")[:36], stats.elements[t], stats.fields[t],
             stats.mismatches[t], stats.not_shown[t], stats.errors[t]))
         if stats.uncompared[t]:
             print("         not compared: %s" % ", ".join(sorted(stats.uncompared[t])))
-        if not stats.elements[t] and t in {r[0] for r in RULES.get(proto, [])}:
-            faults.append("element 0x%02x: tshark never shows its fields" % t)
-        elif t not in {r[0] for r in RULES.get(proto, [])}:
+        if not stats.elements[t] and t in ruled:
+            faults.append("element %s%s: tshark never shows its fields" % (label(t), where))
+        elif t not in ruled:
             print("         no rule: its fields are not compared")
+    if where:
+        return faults
     for n in NOT_SHOWN.get(proto, []):
-        print("  documented: 0x%02x %s: %s" % (n[0], n[1], n[2]))
+        print("  documented: %s %s: %s" % (label(n[0]), n[1], n[2]))
     for t, k, v, name, why in NAME_DIFFERENCES.get(proto, []):
-        print("  documented: 0x%02x %s %d, named %r by tshark: %s" % (t, k, v, name, why))
+        print("  documented: %s %s %s, named %r by tshark: %s" % (label(t), k, v, name, why))
     if NOTED:
         print("  documented: tshark adds a note in parentheses to these names: %s"
               % "; ".join(sorted(NOTED)))

@@ -483,8 +483,14 @@ static bool parse_row(const char *arg, struct tlv_def *table)
 int main(int argc, char **argv)
 {
 	// DTAP has its own generator: positional elements, a table per message.
-	if (argc >= 2 && argc <= 3 && !std::strcmp(argv[1], "dtap"))
+	if (argc >= 2 && argc <= 3 && !std::strcmp(argv[1], "dtap")) {
+		if (argc == 3 && std::strchr(argv[2], '^')) {
+			if (!peer::set_changed_field(argv[2]))
+				return 2;
+			return peer::dtap_generate(nullptr);
+		}
 		return peer::dtap_generate(argc == 3 ? argv[2] : nullptr);
+	}
 	for (const peer::protocol *p : protocols) {
 		if (argc < 2 || argc > 3 || std::strcmp(argv[1], p->name))
 			continue;
