@@ -5,16 +5,12 @@
  * its encoder back to them, the names of its coded values, and its value
  * description, found by element identifier with gsm0808_value_desc.
  *
- * Contracts, as gsm/values.h gives them for every value layer:
- *   gsm0808_<elem>_dec(out, val, len)  0, or a VELK_VALUE_ERR_* code; reads
- *                                      only VAL[0 .. LEN); *OUT written only
- *                                      on success
- *   gsm0808_<elem>_enc(buf, room, in)  the value length (BUF null: measure
- *                                      only), or an error code; nothing
- *                                      written on an error
- * and decoding then encoding gives back the same octets for every value a
- * decoder accepts. Spare bits must be 0 (VELK_VALUE_ERR_RESERVED), so that
- * this holds.
+ * Every gsm0808_<elem>_dec and gsm0808_<elem>_enc keeps the contract
+ * gsm/values.h gives (0 or the value's length, or an error code with the
+ * outputs untouched; decoding then encoding gives back the same octets for
+ * every value a decoder accepts); the comment above each says its own
+ * errors. Spare bits must be 0 (VELK_VALUE_ERR_RESERVED), so that the round
+ * trip holds.
  *
  * Each struct's comment lists its fields as key, kind (enum velk_field_kind)
  * and meaning: the keys are those of the value description, which the tools

@@ -10,13 +10,14 @@
  * octets after the length indicator); the encoders write the same, no tag
  * and no length.
  *
- * Every decoder returns 0 and fills *OUT, or an error code with *OUT
- * untouched; every encoder returns the value's length (BUF null: measured
- * only) or an error code with nothing written. Fields hold the standard's
- * codings unchanged; spare bits must be 0 (a value with one set gives
- * VELK_VALUE_ERR_RESERVED, as does a code the standard leaves reserved
- * where noted), and the encoders refuse a field wider than its bits, or a
- * code the decoder would refuse, with VELK_VALUE_ERR_INVALID.
+ * Every gsm0818_<elem>_dec and gsm0818_<elem>_enc keeps the contract
+ * gsm/values.h gives (0 or the value's length, or an error code with the
+ * outputs untouched); the comment above each says its own errors and the
+ * length an encoder returns. Fields hold the standard's codings unchanged;
+ * spare bits must be 0 (a value with one set gives VELK_VALUE_ERR_RESERVED,
+ * as does a code the standard leaves reserved where noted), and the
+ * encoders refuse a field wider than its bits, or a code the decoder would
+ * refuse, with VELK_VALUE_ERR_INVALID.
  *
  * The key of each field, in the comment of its struct, is the key that
  * gsm0818_value_desc gives it (velk-decode's JSON key); keys are stable.
@@ -99,9 +100,10 @@ struct gsm0818_alignment_octets {
 	uint8_t octets[3];
 };
 
-/* Errors: TOO_LONG (over 3 octets). */
+/* Errors: TOO_LONG (more than 3 octets). */
 VELK_EXPORT int gsm0818_alignment_octets_dec(struct gsm0818_alignment_octets *out,
                                              const uint8_t *val, size_t len);
+/* Returns OCTETS_LEN; INVALID for OCTETS_LEN over 3. */
 VELK_EXPORT int gsm0818_alignment_octets_enc(uint8_t *buf, size_t room,
                                              const struct gsm0818_alignment_octets *in);
 
@@ -115,8 +117,10 @@ struct gsm0818_bucket_size {
 	uint16_t bmax;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0818_bucket_size_dec(struct gsm0818_bucket_size *out, const uint8_t *val,
                                         size_t len);
+/* Returns 2. */
 VELK_EXPORT int gsm0818_bucket_size_enc(uint8_t *buf, size_t room,
                                         const struct gsm0818_bucket_size *in);
 
@@ -130,8 +134,10 @@ struct gsm0818_leak_rate {
 	uint16_t r;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0818_leak_rate_dec(struct gsm0818_leak_rate *out, const uint8_t *val,
                                       size_t len);
+/* Returns 2. */
 VELK_EXPORT int gsm0818_leak_rate_enc(uint8_t *buf, size_t room,
                                       const struct gsm0818_leak_rate *in);
 
@@ -144,7 +150,9 @@ struct gsm0818_bvci {
 	uint16_t bvci;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0818_bvci_dec(struct gsm0818_bvci *out, const uint8_t *val, size_t len);
+/* Returns 2. */
 VELK_EXPORT int gsm0818_bvci_enc(uint8_t *buf, size_t room, const struct gsm0818_bvci *in);
 
 /* ------------------------------------------------------------------------
@@ -156,8 +164,10 @@ struct gsm0818_bvc_measurement {
 	uint16_t delay;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0818_bvc_measurement_dec(struct gsm0818_bvc_measurement *out, const uint8_t *val,
                                             size_t len);
+/* Returns 2. */
 VELK_EXPORT int gsm0818_bvc_measurement_enc(uint8_t *buf, size_t room,
                                             const struct gsm0818_bvc_measurement *in);
 
@@ -173,7 +183,9 @@ struct gsm0818_cause {
 /* gsm0818_cause_name - "Processor overload", "BVCI unknown", ...;
  * "reserved" for a value without a name. Never null; static text. */
 VELK_EXPORT const char *gsm0818_cause_name(unsigned cause);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_cause_dec(struct gsm0818_cause *out, const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0818_cause_enc(uint8_t *buf, size_t room, const struct gsm0818_cause *in);
 
 /* ------------------------------------------------------------------------
@@ -193,7 +205,7 @@ struct gsm0818_cell_identifier {
 /* Errors: TOO_SHORT, TOO_LONG (not 8 octets), BAD_DIGIT (as gsm_rai_dec). */
 VELK_EXPORT int gsm0818_cell_identifier_dec(struct gsm0818_cell_identifier *out, const uint8_t *val,
                                             size_t len);
-/* Returns 8, or INVALID (a PLMN gsm_plmn_enc refuses), or NO_ROOM. */
+/* Returns 8; INVALID for a PLMN gsm_plmn_enc refuses. */
 VELK_EXPORT int gsm0818_cell_identifier_enc(uint8_t *buf, size_t room,
                                             const struct gsm0818_cell_identifier *in);
 
@@ -218,8 +230,11 @@ struct gsm0818_drx_parameters {
 /* gsm0818_non_drx_timer_name - "no non-DRX mode after transfer state",
  * "max. 1 sec non-DRX mode after transfer state", ... Never null. */
 VELK_EXPORT const char *gsm0818_non_drx_timer_name(unsigned timer);
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0818_drx_parameters_dec(struct gsm0818_drx_parameters *out, const uint8_t *val,
                                            size_t len);
+/* Returns 2; INVALID for CN_DRX_CYCLE_COEFFICIENT over 15, SPLIT_ON_CCCH
+ * over 1, NON_DRX_TIMER over 7. */
 VELK_EXPORT int gsm0818_drx_parameters_enc(uint8_t *buf, size_t room,
                                            const struct gsm0818_drx_parameters *in);
 
@@ -234,8 +249,11 @@ struct gsm0818_flush_action {
 };
 
 VELK_EXPORT const char *gsm0818_flush_action_name(unsigned action);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (an action
+ * not named). */
 VELK_EXPORT int gsm0818_flush_action_dec(struct gsm0818_flush_action *out, const uint8_t *val,
                                          size_t len);
+/* Returns 1; INVALID for an action not named. */
 VELK_EXPORT int gsm0818_flush_action_enc(uint8_t *buf, size_t room,
                                          const struct gsm0818_flush_action *in);
 
@@ -248,10 +266,11 @@ struct gsm0818_imsi {
 	char digits[GSM_MI_DIGITS_MAX + 1];
 };
 
-/* Errors: those of gsm_mobile_identity_dec, and RESERVED for an identity of
- * another type. */
+/* Errors: as gsm_mobile_identity_dec; RESERVED for another type of
+ * identity. */
 VELK_EXPORT int gsm0818_imsi_dec(struct gsm0818_imsi *out, const uint8_t *val, size_t len);
-/* Errors: INVALID (not 1-15 digits 0-9), NO_ROOM. */
+/* Returns the value's length; INVALID for DIGITS that are not 1 to 15
+ * digits. */
 VELK_EXPORT int gsm0818_imsi_enc(uint8_t *buf, size_t room, const struct gsm0818_imsi *in);
 
 /* ------------------------------------------------------------------------
@@ -263,8 +282,10 @@ struct gsm0818_llc_frames_discarded {
 	uint8_t frames;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_llc_frames_discarded_dec(struct gsm0818_llc_frames_discarded *out,
                                                  const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0818_llc_frames_discarded_enc(uint8_t *buf, size_t room,
                                                  const struct gsm0818_llc_frames_discarded *in);
 
@@ -278,8 +299,10 @@ struct gsm0818_pdu_lifetime {
 	uint16_t delay;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0818_pdu_lifetime_dec(struct gsm0818_pdu_lifetime *out, const uint8_t *val,
                                          size_t len);
+/* Returns 2. */
 VELK_EXPORT int gsm0818_pdu_lifetime_enc(uint8_t *buf, size_t room,
                                          const struct gsm0818_pdu_lifetime *in);
 
@@ -302,7 +325,10 @@ struct gsm0818_priority {
 };
 
 VELK_EXPORT const char *gsm0818_priority_level_name(unsigned level);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (the spare bit set,
+ * priority level 0). */
 VELK_EXPORT int gsm0818_priority_dec(struct gsm0818_priority *out, const uint8_t *val, size_t len);
+/* Returns 1; INVALID for PRIORITY_LEVEL 0 or over 15, a flag over 1. */
 VELK_EXPORT int gsm0818_priority_enc(uint8_t *buf, size_t room, const struct gsm0818_priority *in);
 
 /* ------------------------------------------------------------------------
@@ -336,8 +362,10 @@ struct gsm0818_qos_profile {
 
 VELK_EXPORT const char *gsm0818_peak_bit_rate_granularity_name(unsigned granularity);
 VELK_EXPORT const char *gsm0818_precedence_name(unsigned precedence);
+/* Errors: TOO_SHORT, TOO_LONG (not 3 octets). */
 VELK_EXPORT int gsm0818_qos_profile_dec(struct gsm0818_qos_profile *out, const uint8_t *val,
                                         size_t len);
+/* Returns 3; INVALID for a field wider than its bits. */
 VELK_EXPORT int gsm0818_qos_profile_enc(uint8_t *buf, size_t room,
                                         const struct gsm0818_qos_profile *in);
 
@@ -353,8 +381,10 @@ struct gsm0818_radio_cause {
 };
 
 VELK_EXPORT const char *gsm0818_radio_cause_name(unsigned cause);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_radio_cause_dec(struct gsm0818_radio_cause *out, const uint8_t *val,
                                         size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0818_radio_cause_enc(uint8_t *buf, size_t room,
                                         const struct gsm0818_radio_cause *in);
 
@@ -367,8 +397,10 @@ struct gsm0818_suspend_reference_number {
 	uint8_t number;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_suspend_reference_number_dec(struct gsm0818_suspend_reference_number *out,
                                                      const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int
 gsm0818_suspend_reference_number_enc(uint8_t *buf, size_t room,
                                      const struct gsm0818_suspend_reference_number *in);
@@ -382,7 +414,9 @@ struct gsm0818_tag {
 	uint8_t tag;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_tag_dec(struct gsm0818_tag *out, const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0818_tag_enc(uint8_t *buf, size_t room, const struct gsm0818_tag *in);
 
 /* ------------------------------------------------------------------------
@@ -399,9 +433,13 @@ struct gsm0818_tmsi {
 	uint32_t tmsi;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 4 octets). */
 VELK_EXPORT int gsm0818_tlli_dec(struct gsm0818_tlli *out, const uint8_t *val, size_t len);
+/* Returns 4. */
 VELK_EXPORT int gsm0818_tlli_enc(uint8_t *buf, size_t room, const struct gsm0818_tlli *in);
+/* Errors: TOO_SHORT, TOO_LONG (not 4 octets). */
 VELK_EXPORT int gsm0818_tmsi_dec(struct gsm0818_tmsi *out, const uint8_t *val, size_t len);
+/* Returns 4. */
 VELK_EXPORT int gsm0818_tmsi_enc(uint8_t *buf, size_t room, const struct gsm0818_tmsi *in);
 
 /* ------------------------------------------------------------------------
@@ -413,9 +451,10 @@ struct gsm0818_number_of_octets_affected {
 	uint32_t octets;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 3 octets). */
 VELK_EXPORT int gsm0818_number_of_octets_affected_dec(struct gsm0818_number_of_octets_affected *out,
                                                       const uint8_t *val, size_t len);
-/* Returns 3, or INVALID for a number above 24 bits, or NO_ROOM. */
+/* Returns 3; INVALID for OCTETS over 0xffffff. */
 VELK_EXPORT int
 gsm0818_number_of_octets_affected_enc(uint8_t *buf, size_t room,
                                       const struct gsm0818_number_of_octets_affected *in);
@@ -431,7 +470,9 @@ struct gsm0818_pfi {
 };
 
 VELK_EXPORT const char *gsm0818_pfi_name(unsigned pfi);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved PFI). */
 VELK_EXPORT int gsm0818_pfi_dec(struct gsm0818_pfi *out, const uint8_t *val, size_t len);
+/* Returns 1; INVALID for a reserved PFI. */
 VELK_EXPORT int gsm0818_pfi_enc(uint8_t *buf, size_t room, const struct gsm0818_pfi *in);
 
 /* ------------------------------------------------------------------------
@@ -449,8 +490,10 @@ struct gsm0818_gprs_timer {
 };
 
 VELK_EXPORT const char *gsm0818_gprs_timer_unit_name(unsigned unit);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_gprs_timer_dec(struct gsm0818_gprs_timer *out, const uint8_t *val,
                                        size_t len);
+/* Returns 1; INVALID for UNIT over 7, VALUE over 31. */
 VELK_EXPORT int gsm0818_gprs_timer_enc(uint8_t *buf, size_t room,
                                        const struct gsm0818_gprs_timer *in);
 
@@ -477,8 +520,10 @@ struct gsm0818_feature_bitmap {
 	uint8_t mbms;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_feature_bitmap_dec(struct gsm0818_feature_bitmap *out, const uint8_t *val,
                                            size_t len);
+/* Returns 1; INVALID for a flag over 1. */
 VELK_EXPORT int gsm0818_feature_bitmap_enc(uint8_t *buf, size_t room,
                                            const struct gsm0818_feature_bitmap *in);
 
@@ -504,8 +549,11 @@ struct gsm0818_extended_feature_bitmap {
 	uint8_t edrx;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (the spare bit
+ * set). */
 VELK_EXPORT int gsm0818_extended_feature_bitmap_dec(struct gsm0818_extended_feature_bitmap *out,
                                                     const uint8_t *val, size_t len);
+/* Returns 1; INVALID for a flag over 1. */
 VELK_EXPORT int
 gsm0818_extended_feature_bitmap_enc(uint8_t *buf, size_t room,
                                     const struct gsm0818_extended_feature_bitmap *in);
@@ -519,7 +567,9 @@ struct gsm0818_nsei {
 	uint16_t nsei;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0818_nsei_dec(struct gsm0818_nsei *out, const uint8_t *val, size_t len);
+/* Returns 2. */
 VELK_EXPORT int gsm0818_nsei_enc(uint8_t *buf, size_t room, const struct gsm0818_nsei *in);
 
 /* ------------------------------------------------------------------------
@@ -532,8 +582,10 @@ struct gsm0818_bucket_full_ratio {
 	uint8_t ratio;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_bucket_full_ratio_dec(struct gsm0818_bucket_full_ratio *out,
                                               const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0818_bucket_full_ratio_enc(uint8_t *buf, size_t room,
                                               const struct gsm0818_bucket_full_ratio *in);
 
@@ -549,8 +601,10 @@ struct gsm0818_flow_control_granularity {
 };
 
 VELK_EXPORT const char *gsm0818_flow_control_granularity_name(unsigned granularity);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a spare bit set). */
 VELK_EXPORT int gsm0818_flow_control_granularity_dec(struct gsm0818_flow_control_granularity *out,
                                                      const uint8_t *val, size_t len);
+/* Returns 1; INVALID for GRANULARITY over 3. */
 VELK_EXPORT int
 gsm0818_flow_control_granularity_enc(uint8_t *buf, size_t room,
                                      const struct gsm0818_flow_control_granularity *in);
@@ -566,8 +620,10 @@ struct gsm0818_ra_cap_upd_cause {
 };
 
 VELK_EXPORT const char *gsm0818_ra_cap_upd_cause_name(unsigned cause);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_ra_cap_upd_cause_dec(struct gsm0818_ra_cap_upd_cause *out,
                                              const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0818_ra_cap_upd_cause_enc(uint8_t *buf, size_t room,
                                              const struct gsm0818_ra_cap_upd_cause *in);
 
@@ -590,8 +646,7 @@ struct gsm0818_unitdata_fields {
 /* Errors: TOO_SHORT, TOO_LONG (not 7 octets). */
 VELK_EXPORT int gsm0818_unitdata_fields_dec(struct gsm0818_unitdata_fields *out, const uint8_t *val,
                                             size_t len);
-/* Returns 7, or INVALID (a QoS Profile field wider than its bits), or
- * NO_ROOM. */
+/* Returns 7; INVALID for a QoS Profile field wider than its bits. */
 VELK_EXPORT int gsm0818_unitdata_fields_enc(uint8_t *buf, size_t room,
                                             const struct gsm0818_unitdata_fields *in);
 /* The value description of the UNITDATA fields (velk-decode shows them with

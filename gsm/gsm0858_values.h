@@ -2,8 +2,10 @@
 /*
  * Abis RSL element values: what the value octets of an RSL element say, as a
  * plain struct, with a decoder, an encoder, the names of the coded values
- * and a value description per element (the shapes and the error codes are
- * those of gsm/values.h).
+ * and a value description per element. Every gsm0858_<elem>_dec and
+ * gsm0858_<elem>_enc keeps the contract gsm/values.h gives (0 or the value's
+ * length, or an error code with the outputs untouched); the comment above
+ * each says its own errors and the length an encoder returns.
  *
  * VAL and LEN are the value octets as the element parser gives them: for a
  * TV element the one octet after the tag, for a FIXED element its fixed
@@ -111,13 +113,11 @@ struct gsm0858_channel_number {
  * for another value. Never null; static text. */
 VELK_EXPORT const char *gsm0858_chan_type_name(unsigned channel_type);
 
-/* Returns 0 and fills *OUT, or an error with *OUT untouched: a value not one
- * octet, reserved C-bits. */
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (reserved C-bits). */
 VELK_EXPORT int gsm0858_channel_number_dec(struct gsm0858_channel_number *out, const uint8_t *val,
                                            size_t len);
-/* Returns 1 (the octet written, or measured with BUF null), or an error with
- * BUF untouched: an unknown channel type, a subchannel the channel does not
- * have, a timeslot above 7. */
+/* Returns 1; INVALID for a channel type not coded, a subchannel the channel
+ * does not have, a timeslot above 7. */
 VELK_EXPORT int gsm0858_channel_number_enc(uint8_t *buf, size_t room,
                                            const struct gsm0858_channel_number *in);
 
@@ -140,10 +140,12 @@ struct gsm0858_link_identifier {
 
 VELK_EXPORT const char *gsm0858_link_channel_name(unsigned channel);
 VELK_EXPORT const char *gsm0858_link_priority_name(unsigned priority);
-/* Returns 0 and fills *OUT, or an error with *OUT untouched. */
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (channel 2 or 3,
+ * priority 3). */
 VELK_EXPORT int gsm0858_link_identifier_dec(struct gsm0858_link_identifier *out, const uint8_t *val,
                                             size_t len);
-/* Returns 1, or an error with BUF untouched. */
+/* Returns 1; INVALID for a reserved channel or priority, NA over 1, SAPI
+ * over 7. */
 VELK_EXPORT int gsm0858_link_identifier_enc(uint8_t *buf, size_t room,
                                             const struct gsm0858_link_identifier *in);
 
@@ -160,8 +162,11 @@ struct gsm0858_activation_type {
 };
 
 VELK_EXPORT const char *gsm0858_activation_name(unsigned activation);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit set,
+ * an activation not named). */
 VELK_EXPORT int gsm0858_activation_type_dec(struct gsm0858_activation_type *out, const uint8_t *val,
                                             size_t len);
+/* Returns 1; INVALID for REACTIVATION over 1, an activation not named. */
 VELK_EXPORT int gsm0858_activation_type_enc(uint8_t *buf, size_t room,
                                             const struct gsm0858_activation_type *in);
 
@@ -179,7 +184,10 @@ struct gsm0858_bs_power {
 	uint8_t epc_mode;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit
+ * set). */
 VELK_EXPORT int gsm0858_bs_power_dec(struct gsm0858_bs_power *out, const uint8_t *val, size_t len);
+/* Returns 1; INVALID for POWER_LEVEL over 15, a flag over 1. */
 VELK_EXPORT int gsm0858_bs_power_enc(uint8_t *buf, size_t room, const struct gsm0858_bs_power *in);
 
 /* ------------------------------------------------------------------------
@@ -193,7 +201,10 @@ struct gsm0858_ms_power {
 	uint8_t fpc_epc;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit
+ * set). */
 VELK_EXPORT int gsm0858_ms_power_dec(struct gsm0858_ms_power *out, const uint8_t *val, size_t len);
+/* Returns 1; INVALID for POWER_LEVEL over 31, FPC_EPC over 1. */
 VELK_EXPORT int gsm0858_ms_power_enc(uint8_t *buf, size_t room, const struct gsm0858_ms_power *in);
 
 /* ------------------------------------------------------------------------
@@ -234,10 +245,14 @@ VELK_EXPORT const char *gsm0858_cmod_rate_type_name(unsigned rate_type);
 /* gsm0858_speech_coding_name - "GSM speech coding algorithm version 1" (FR),
  * ...; "reserved" for another value. Never null. */
 VELK_EXPORT const char *gsm0858_speech_coding_name(unsigned speech_coding);
+/* Errors: TOO_SHORT, TOO_LONG (not 4 octets), RESERVED (a reserved bit set,
+ * an indicator or rate type not named, a data octet with bit 8 set, a
+ * signalling one not 0). */
 VELK_EXPORT int gsm0858_channel_mode_dec(struct gsm0858_channel_mode *out, const uint8_t *val,
                                          size_t len);
-/* Returns 4, or an error with BUF untouched. Fields of the forms the
- * indicator does not select must be 0. */
+/* Returns 4; INVALID for a flag over 1, an indicator or rate type not named,
+ * DATA_RATE over 0x3f, a field of a form the indicator does not select
+ * not 0. */
 VELK_EXPORT int gsm0858_channel_mode_enc(uint8_t *buf, size_t room,
                                          const struct gsm0858_channel_mode *in);
 
@@ -259,9 +274,12 @@ struct gsm0858_encryption_information {
 };
 
 VELK_EXPORT const char *gsm0858_encryption_algorithm_name(unsigned algorithm);
+/* Errors: TOO_SHORT (empty), LIST_BOUND (a key longer than GSM0858_KEY_MAX),
+ * RESERVED (an algorithm not named). */
 VELK_EXPORT int gsm0858_encryption_information_dec(struct gsm0858_encryption_information *out,
                                                    const uint8_t *val, size_t len);
-/* Returns 1 + KEY_LEN, or an error with BUF untouched. */
+/* Returns 1 + KEY_LEN; INVALID for an algorithm not named, KEY_LEN over the
+ * bound. */
 VELK_EXPORT int gsm0858_encryption_information_enc(uint8_t *buf, size_t room,
                                                    const struct gsm0858_encryption_information *in);
 
@@ -282,9 +300,10 @@ struct gsm0858_frame_number {
 	uint8_t t2;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0858_frame_number_dec(struct gsm0858_frame_number *out, const uint8_t *val,
                                          size_t len);
-/* Returns 2, or an error with BUF untouched. */
+/* Returns 2; INVALID for T1P or T2 over 31, T3 over 63. */
 VELK_EXPORT int gsm0858_frame_number_enc(uint8_t *buf, size_t room,
                                          const struct gsm0858_frame_number *in);
 
@@ -297,8 +316,10 @@ struct gsm0858_handover_reference {
 	uint8_t reference;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_handover_reference_dec(struct gsm0858_handover_reference *out,
                                                const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0858_handover_reference_enc(uint8_t *buf, size_t room,
                                                const struct gsm0858_handover_reference *in);
 
@@ -318,8 +339,11 @@ struct gsm0858_l1_information {
 	uint8_t timing_advance;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets), RESERVED (the reserved bit
+ * set). */
 VELK_EXPORT int gsm0858_l1_information_dec(struct gsm0858_l1_information *out, const uint8_t *val,
                                            size_t len);
+/* Returns 2; INVALID for MS_POWER_LEVEL over 31, a flag over 1. */
 VELK_EXPORT int gsm0858_l1_information_enc(uint8_t *buf, size_t room,
                                            const struct gsm0858_l1_information *in);
 
@@ -332,8 +356,10 @@ struct gsm0858_paging_group {
 	uint8_t paging_group;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_paging_group_dec(struct gsm0858_paging_group *out, const uint8_t *val,
                                          size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0858_paging_group_enc(uint8_t *buf, size_t room,
                                          const struct gsm0858_paging_group *in);
 
@@ -346,8 +372,10 @@ struct gsm0858_paging_load {
 	uint16_t paging_buffer_space;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 2 octets). */
 VELK_EXPORT int gsm0858_paging_load_dec(struct gsm0858_paging_load *out, const uint8_t *val,
                                         size_t len);
+/* Returns 2. */
 VELK_EXPORT int gsm0858_paging_load_enc(uint8_t *buf, size_t room,
                                         const struct gsm0858_paging_load *in);
 
@@ -361,8 +389,10 @@ struct gsm0858_access_delay {
 	uint8_t access_delay;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_access_delay_dec(struct gsm0858_access_delay *out, const uint8_t *val,
                                          size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0858_access_delay_enc(uint8_t *buf, size_t room,
                                          const struct gsm0858_access_delay *in);
 
@@ -387,9 +417,12 @@ struct gsm0858_rach_load {
 	uint8_t supplementary[GSM0858_RACH_SUPP_MAX];
 };
 
+/* Errors: TOO_SHORT (under 6 octets), LIST_BOUND (more supplementary octets
+ * than GSM0858_RACH_SUPP_MAX). */
 VELK_EXPORT int gsm0858_rach_load_dec(struct gsm0858_rach_load *out, const uint8_t *val,
                                       size_t len);
-/* Returns 6 + SUPPLEMENTARY_LEN, or an error with BUF untouched. */
+/* Returns 6 + SUPPLEMENTARY_LEN; INVALID for SUPPLEMENTARY_LEN over the
+ * bound. */
 VELK_EXPORT int gsm0858_rach_load_enc(uint8_t *buf, size_t room,
                                       const struct gsm0858_rach_load *in);
 
@@ -407,9 +440,10 @@ struct gsm0858_request_reference {
 	uint8_t t2;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not 3 octets). */
 VELK_EXPORT int gsm0858_request_reference_dec(struct gsm0858_request_reference *out,
                                               const uint8_t *val, size_t len);
-/* Returns 3, or an error with BUF untouched. */
+/* Returns 3; INVALID for T1P or T2 over 31, T3 over 63. */
 VELK_EXPORT int gsm0858_request_reference_enc(uint8_t *buf, size_t room,
                                               const struct gsm0858_request_reference *in);
 
@@ -426,8 +460,10 @@ struct gsm0858_rlm_cause {
 /* gsm0858_rlm_cause_name - "timer T200 expired (N200+1) times", ...;
  * "reserved" for a value without a name. Never null; static text. */
 VELK_EXPORT const char *gsm0858_rlm_cause_name(unsigned cause);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (bit 8 set). */
 VELK_EXPORT int gsm0858_rlm_cause_dec(struct gsm0858_rlm_cause *out, const uint8_t *val,
                                       size_t len);
+/* Returns 1; INVALID for CAUSE over 0x7f. */
 VELK_EXPORT int gsm0858_rlm_cause_enc(uint8_t *buf, size_t room,
                                       const struct gsm0858_rlm_cause *in);
 
@@ -441,8 +477,10 @@ struct gsm0858_timing_advance {
 	uint8_t timing_advance;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_timing_advance_dec(struct gsm0858_timing_advance *out, const uint8_t *val,
                                            size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0858_timing_advance_enc(uint8_t *buf, size_t room,
                                            const struct gsm0858_timing_advance *in);
 
@@ -471,9 +509,12 @@ struct gsm0858_uplink_measurements {
 	uint8_t supplementary[GSM0858_UL_MEAS_SUPP_MAX];
 };
 
+/* Errors: TOO_SHORT (under 3 octets), LIST_BOUND (more supplementary octets
+ * than GSM0858_UL_MEAS_SUPP_MAX), RESERVED (a spare bit set). */
 VELK_EXPORT int gsm0858_uplink_measurements_dec(struct gsm0858_uplink_measurements *out,
                                                 const uint8_t *val, size_t len);
-/* Returns 3 + SUPPLEMENTARY_LEN, or an error with BUF untouched. */
+/* Returns 3 + SUPPLEMENTARY_LEN; INVALID for a field wider than its bits,
+ * SUPPLEMENTARY_LEN over the bound. */
 VELK_EXPORT int gsm0858_uplink_measurements_enc(uint8_t *buf, size_t room,
                                                 const struct gsm0858_uplink_measurements *in);
 
@@ -504,9 +545,12 @@ struct gsm0858_cause {
  * link failure", ...; for a value without a name, the class's
  * ("reserved (resource unavailable)"). Never null; static text. */
 VELK_EXPORT const char *gsm0858_cause_name(unsigned cause);
+/* Errors: TOO_SHORT (empty, or extended without its second octet), LIST_BOUND
+ * (more diagnostics than GSM0858_CAUSE_DIAG_MAX). */
 VELK_EXPORT int gsm0858_cause_dec(struct gsm0858_cause *out, const uint8_t *val, size_t len);
-/* Returns the value's length (1 or 2, plus DIAGNOSTICS_LEN), or an error
- * with BUF untouched. */
+/* Returns 1, or 2 when EXTENDED, plus DIAGNOSTICS_LEN; INVALID for CAUSE
+ * over 0x7f, EXTENDED over 1, CAUSE_EXT not 0 without EXTENDED,
+ * DIAGNOSTICS_LEN over the bound. */
 VELK_EXPORT int gsm0858_cause_enc(uint8_t *buf, size_t room, const struct gsm0858_cause *in);
 
 /* ------------------------------------------------------------------------
@@ -518,8 +562,10 @@ struct gsm0858_measurement_result_number {
 	uint8_t number;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_measurement_result_number_dec(struct gsm0858_measurement_result_number *out,
                                                       const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int
 gsm0858_measurement_result_number_enc(uint8_t *buf, size_t room,
                                       const struct gsm0858_measurement_result_number *in);
@@ -537,8 +583,10 @@ struct gsm0858_system_info_type {
 /* gsm0858_system_info_type_name - "SYSTEM INFORMATION 3", "SYSTEM
  * INFORMATION 2quater", ...; "reserved" otherwise. Never null. */
 VELK_EXPORT const char *gsm0858_system_info_type_name(unsigned type);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_system_info_type_dec(struct gsm0858_system_info_type *out,
                                              const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0858_system_info_type_enc(uint8_t *buf, size_t room,
                                              const struct gsm0858_system_info_type *in);
 
@@ -563,10 +611,12 @@ struct gsm0858_smscb_information {
 };
 
 VELK_EXPORT const char *gsm0858_smscb_sequence_name(unsigned sequence);
+/* Errors: TOO_SHORT, TOO_LONG (not 23 octets), RESERVED (the spare bit set, a
+ * link protocol discriminator other than 01, a sequence not named). */
 VELK_EXPORT int gsm0858_smscb_information_dec(struct gsm0858_smscb_information *out,
                                               const uint8_t *val, size_t len);
-/* Returns 23, or an error with BUF untouched (DATA_LEN not 22 among
- * them). */
+/* Returns 23; INVALID for LAST_BLOCK over 1, a sequence not named, DATA_LEN
+ * not 22. */
 VELK_EXPORT int gsm0858_smscb_information_enc(uint8_t *buf, size_t room,
                                               const struct gsm0858_smscb_information *in);
 
@@ -581,8 +631,10 @@ struct gsm0858_channel_needed {
 };
 
 VELK_EXPORT const char *gsm0858_channel_needed_name(unsigned channel);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a spare bit set). */
 VELK_EXPORT int gsm0858_channel_needed_dec(struct gsm0858_channel_needed *out, const uint8_t *val,
                                            size_t len);
+/* Returns 1; INVALID for CHANNEL over 3. */
 VELK_EXPORT int gsm0858_channel_needed_enc(uint8_t *buf, size_t room,
                                            const struct gsm0858_channel_needed *in);
 
@@ -596,8 +648,11 @@ struct gsm0858_release_mode {
 };
 
 VELK_EXPORT const char *gsm0858_release_mode_name(unsigned mode);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit
+ * set). */
 VELK_EXPORT int gsm0858_release_mode_dec(struct gsm0858_release_mode *out, const uint8_t *val,
                                          size_t len);
+/* Returns 1; INVALID for MODE over 1. */
 VELK_EXPORT int gsm0858_release_mode_enc(uint8_t *buf, size_t room,
                                          const struct gsm0858_release_mode *in);
 
@@ -627,7 +682,8 @@ struct gsm0858_resource_information {
  * C-bits or interference level bits), LIST_BOUND. */
 VELK_EXPORT int gsm0858_resource_information_dec(struct gsm0858_resource_information *out,
                                                  const uint8_t *val, size_t len);
-/* Returns 2 * COUNT, or an error with BUF untouched. */
+/* Returns 2 * COUNT; INVALID for COUNT over the bound, a channel not coded,
+ * INTERF_BAND over 7. */
 VELK_EXPORT int gsm0858_resource_information_enc(uint8_t *buf, size_t room,
                                                  const struct gsm0858_resource_information *in);
 
@@ -641,8 +697,10 @@ struct gsm0858_message_identifier {
 	uint8_t message_type;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_message_identifier_dec(struct gsm0858_message_identifier *out,
                                                const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0858_message_identifier_enc(uint8_t *buf, size_t room,
                                                const struct gsm0858_message_identifier *in);
 
@@ -656,8 +714,10 @@ struct gsm0858_ms_timing_offset {
 	uint8_t offset;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0858_ms_timing_offset_dec(struct gsm0858_ms_timing_offset *out,
                                              const uint8_t *val, size_t len);
+/* Returns 1. */
 VELK_EXPORT int gsm0858_ms_timing_offset_enc(uint8_t *buf, size_t room,
                                              const struct gsm0858_ms_timing_offset *in);
 
@@ -672,8 +732,11 @@ struct gsm0858_smscb_channel_indicator {
 };
 
 VELK_EXPORT const char *gsm0858_smscb_channel_name(unsigned channel);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit set,
+ * a reserved channel). */
 VELK_EXPORT int gsm0858_smscb_channel_indicator_dec(struct gsm0858_smscb_channel_indicator *out,
                                                     const uint8_t *val, size_t len);
+/* Returns 1; INVALID for a channel not named. */
 VELK_EXPORT int
 gsm0858_smscb_channel_indicator_enc(uint8_t *buf, size_t room,
                                     const struct gsm0858_smscb_channel_indicator *in);
@@ -688,8 +751,11 @@ struct gsm0858_main_channel_reference {
 	uint8_t timeslot;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit
+ * set). */
 VELK_EXPORT int gsm0858_main_channel_reference_dec(struct gsm0858_main_channel_reference *out,
                                                    const uint8_t *val, size_t len);
+/* Returns 1; INVALID for TIMESLOT over 7. */
 VELK_EXPORT int gsm0858_main_channel_reference_enc(uint8_t *buf, size_t room,
                                                    const struct gsm0858_main_channel_reference *in);
 
@@ -717,12 +783,14 @@ struct gsm0858_channel_identification {
 	uint8_t hsn;
 };
 
-/* Errors: TOO_SHORT, TOO_LONG (not 6 octets), RESERVED (another identifier
- * at either place, a Mobile Allocation that is not empty, a channel type
- * the Channel Description does not carry, spare bits set). */
+/* Errors: TOO_SHORT, TOO_LONG (not 6 octets), RESERVED (another identifier at
+ * either place, a Mobile Allocation that is not empty, a channel type the
+ * Channel Description does not carry, spare bits set). */
 VELK_EXPORT int gsm0858_channel_identification_dec(struct gsm0858_channel_identification *out,
                                                    const uint8_t *val, size_t len);
-/* Returns 6, or an error with BUF untouched. */
+/* Returns 6; INVALID for a channel type the Channel Description does
+ * not carry or a channel not coded, TSC over 7, HOPPING over 1, ARFCN
+ * over 1023, MAIO or HSN over 63, a field of the other form not 0. */
 VELK_EXPORT int gsm0858_channel_identification_enc(uint8_t *buf, size_t room,
                                                    const struct gsm0858_channel_identification *in);
 
@@ -746,8 +814,12 @@ struct gsm0858_cb_command_type {
 
 VELK_EXPORT const char *gsm0858_cb_command_name(unsigned command);
 VELK_EXPORT const char *gsm0858_cb_last_block_name(unsigned last_block);
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (the spare bit set, a
+ * command not named). */
 VELK_EXPORT int gsm0858_cb_command_type_dec(struct gsm0858_cb_command_type *out, const uint8_t *val,
                                             size_t len);
+/* Returns 1; INVALID for a command not named, DEFAULT_BROADCAST over 1,
+ * LAST_BLOCK over 3. */
 VELK_EXPORT int gsm0858_cb_command_type_enc(uint8_t *buf, size_t room,
                                             const struct gsm0858_cb_command_type *in);
 
@@ -764,8 +836,10 @@ struct gsm0858_cbch_load_information {
 	uint8_t slot_count;
 };
 
+/* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a spare bit set). */
 VELK_EXPORT int gsm0858_cbch_load_information_dec(struct gsm0858_cbch_load_information *out,
                                                   const uint8_t *val, size_t len);
+/* Returns 1; INVALID for OVERFLOW over 1, SLOT_COUNT over 15. */
 VELK_EXPORT int gsm0858_cbch_load_information_enc(uint8_t *buf, size_t room,
                                                   const struct gsm0858_cbch_load_information *in);
 

@@ -21,6 +21,12 @@
  *                                         that cannot be encoded gives its
  *                                         error; nothing written on an error
  *
+ * This is the contract of every such pair; a null OUT or IN, or a null VAL
+ * with LEN not 0, gives VELK_VALUE_ERR_INVALID. The comment above each
+ * function in a protocol's header says only what is its own: the errors a
+ * value or a struct gives, named without the VELK_VALUE_ERR_ prefix
+ * (TOO_SHORT, RESERVED ...), and the length an encoder returns.
+ *
  * and a value description (struct velk_value_desc) per element, found by
  * element identifier with <proto>_value_desc(iei), through which a program
  * shows and reads any covered value without knowing its struct: every field
