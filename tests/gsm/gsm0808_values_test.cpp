@@ -302,6 +302,14 @@ TEST(Gsm0808Values, EveryDescriptionWalks)
 		ASSERT_NE(d->dec, nullptr);
 		ASSERT_NE(d->enc, nullptr);
 		check_desc(d, seen);
+		// Null arguments, as gsm/values.h says for every coder.
+		const uint8_t octet = 0;
+		valtest::blob out(d->size);
+		uint8_t buf[8];
+		EXPECT_EQ(d->dec(nullptr, &octet, 1), VELK_VALUE_ERR_INVALID);
+		EXPECT_EQ(d->dec(out.get(), nullptr, 1), VELK_VALUE_ERR_INVALID);
+		EXPECT_EQ(d->enc(nullptr, 0, nullptr), VELK_VALUE_ERR_INVALID);
+		EXPECT_EQ(d->enc(buf, sizeof buf, nullptr), VELK_VALUE_ERR_INVALID);
 		const auto s = samples.find(static_cast<uint8_t>(iei));
 		ASSERT_NE(s, samples.end()) << "no sample value";
 		for (const char *v : s->second)

@@ -309,8 +309,9 @@ template <typename S> int encode_refused(int (*enc)(uint8_t *, size_t, const S *
 	return rc;
 }
 
-// Every value description LOOKUP gives is sound and has a row in ROWS
-// whose value round-trips (at every cut, and with any one bit changed);
+// Every value description LOOKUP gives is sound, refuses null arguments as
+// gsm/values.h says, and has a row in ROWS whose value round-trips (at
+// every cut, and with any one bit changed);
 // every row's element has a description. Adds the number of descriptions
 // to *COUNT.
 template <typename L>
@@ -328,6 +329,15 @@ template <typename L>
 			       << iei << ": an incomplete description";
 		if (auto r = desc_sound(d); !r)
 			return r;
+		const uint8_t octet = 0;
+		value_mem s{};
+		uint8_t buf[8];
+		if (d->dec(nullptr, &octet, 1) != VELK_VALUE_ERR_INVALID ||
+		    d->dec(s.b, nullptr, 1) != VELK_VALUE_ERR_INVALID ||
+		    d->enc(nullptr, 0, nullptr) != VELK_VALUE_ERR_INVALID ||
+		    d->enc(buf, sizeof buf, nullptr) != VELK_VALUE_ERR_INVALID)
+			return ::testing::AssertionFailure()
+			       << d->name << ": a null argument not refused with INVALID";
 		bool sampled = false;
 		for (const row &r : rows) {
 			if (r.iei != iei)
