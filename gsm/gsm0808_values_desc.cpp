@@ -198,12 +198,8 @@ constexpr velk_field permitted_speech_fields[] = {
 	VF_ENUM(gsm0808_permitted_speech, speech_version, "speech_version",
                 gsm0808_speech_version_name),
 };
-constexpr velk_value_desc permitted_speech_desc = {"gsm0808_permitted_speech",
-                                                   sizeof(gsm0808_permitted_speech),
-                                                   permitted_speech_fields,
-                                                   1,
-                                                   nullptr,
-                                                   nullptr};
+constexpr velk_value_desc permitted_speech_desc =
+	VF_ENTRY_DESC(gsm0808_permitted_speech, permitted_speech_fields);
 
 constexpr velk_field channel_type_fields[] = {
 	VF_ENUM(gsm0808_channel_type, speech_data_indicator, "speech_data_indicator",
@@ -517,10 +513,7 @@ constexpr velk_value_desc lcls_bss_status_desc =
 // Lookup
 // ---------------------------------------------------------------------------
 
-struct covered {
-	uint8_t iei;
-	const velk_value_desc *desc;
-};
+using velk::vf::covered;
 
 constexpr covered covered_ies[] = {
 	{GSM0808_IE_CAUSE, &cause_desc},
@@ -575,14 +568,7 @@ constexpr covered covered_ies[] = {
 	{GSM0808_IE_LSA_IDENTIFIER_LIST, &lsa_id_list_desc},
 };
 
-constexpr auto by_iei = [] {
-	struct table {
-		const velk_value_desc *d[256];
-	} t{};
-	for (const covered &c : covered_ies)
-		t.d[c.iei] = c.desc;
-	return t;
-}();
+constexpr velk::vf::desc_table by_iei = velk::vf::by_iei(covered_ies);
 
 } // namespace
 

@@ -195,6 +195,51 @@ constexpr velk_field unitdata_fields[] = {
 	VF_ENUM(gsm0818_unitdata_fields, qos.precedence, "precedence", gsm0818_precedence_name),
 };
 
+using velk::vf::covered;
+
+constexpr covered covered_ies[] = {
+	{GSM0818_IE_ALIGNMENT_OCTETS, &alignment_desc},
+	{GSM0818_IE_BMAX_DEFAULT_MS, &bucket_size_desc},
+	{GSM0818_IE_BVC_BUCKET_SIZE, &bucket_size_desc},
+	{GSM0818_IE_MS_BUCKET_SIZE, &bucket_size_desc},
+	{GSM0818_IE_BUCKET_LEAK_RATE_R, &leak_rate_desc},
+	{GSM0818_IE_R_DEFAULT_MS, &leak_rate_desc},
+	{GSM0818_IE_BVCI, &bvci_desc},
+	{GSM0818_IE_BVC_MEASUREMENT, &bvc_meas_desc},
+	{GSM0818_IE_CAUSE, &cause_desc},
+	{GSM0818_IE_CELL_IDENTIFIER, &cell_id_desc},
+	{GSM0818_IE_DRX_PARAMETERS, &drx_desc},
+	{GSM0818_IE_FLUSH_ACTION, &flush_desc},
+	{GSM0818_IE_IMSI, &imsi_desc},
+	{GSM0818_IE_LLC_FRAMES_DISCARDED, &llc_discarded_desc},
+	{GSM0818_IE_LOCATION_AREA, &gsm_lai_desc},
+	{GSM0818_IE_MOBILE_ID, &gsm_mobile_identity_desc},
+	{GSM0818_IE_PDU_LIFETIME, &lifetime_desc},
+	{GSM0818_IE_PRIORITY, &priority_desc},
+	{GSM0818_IE_QOS_PROFILE, &qos_desc},
+	{GSM0818_IE_RADIO_CAUSE, &radio_cause_desc},
+	{GSM0818_IE_ROUTEING_AREA, &gsm_rai_desc},
+	{GSM0818_IE_SUSPEND_REFERENCE_NUMBER, &suspend_desc},
+	{GSM0818_IE_TAG, &tag_desc},
+	{GSM0818_IE_TLLI, &tlli_desc},
+	{GSM0818_IE_TMSI, &tmsi_desc},
+	{GSM0818_IE_NUMBER_OF_OCTETS_AFFECTED, &octets_affected_desc},
+	{GSM0818_IE_PACKET_FLOW_IDENTIFIER_PFI, &pfi_desc},
+	{GSM0818_IE_GPRS_TIMER, &timer_desc},
+	{GSM0818_IE_FEATURE_BITMAP, &features_desc},
+	{GSM0818_IE_NSEI, &nsei_desc},
+	{GSM0818_IE_EXTENDED_FEATURE_BITMAP, &ext_features_desc},
+	{GSM0818_IE_BUCKET_FULL_RATIO, &full_ratio_desc},
+	{GSM0818_IE_FLOW_CONTROL_GRANULARITY, &fc_gran_desc},
+	{GSM0818_IE_RA_CAP_UPD_CAUSE, &ra_cap_desc},
+	// coded as the shared identities
+	{GSM0818_IE_PLMN_IDENTITY, &gsm_plmn_desc},
+	{GSM0818_IE_SELECTED_PLMN_ID, &gsm_plmn_desc},
+	{GSM0818_IE_OLD_ROUTING_AREA_IDENTIFICATION, &gsm_rai_desc},
+};
+
+constexpr velk::vf::desc_table by_iei = velk::vf::by_iei(covered_ies);
+
 } // namespace
 
 const struct velk_value_desc gsm0818_unitdata_fields_desc =
@@ -202,84 +247,13 @@ const struct velk_value_desc gsm0818_unitdata_fields_desc =
 
 const struct velk_value_desc *gsm0818_value_desc(uint8_t iei)
 {
-	switch (iei) {
-	case GSM0818_IE_ALIGNMENT_OCTETS:
-		return &alignment_desc;
-	case GSM0818_IE_BMAX_DEFAULT_MS:
-	case GSM0818_IE_BVC_BUCKET_SIZE:
-	case GSM0818_IE_MS_BUCKET_SIZE:
-		return &bucket_size_desc;
-	case GSM0818_IE_BUCKET_LEAK_RATE_R:
-	case GSM0818_IE_R_DEFAULT_MS:
-		return &leak_rate_desc;
-	case GSM0818_IE_BVCI:
-		return &bvci_desc;
-	case GSM0818_IE_BVC_MEASUREMENT:
-		return &bvc_meas_desc;
-	case GSM0818_IE_CAUSE:
-		return &cause_desc;
-	case GSM0818_IE_CELL_IDENTIFIER:
-		return &cell_id_desc;
-	case GSM0818_IE_DRX_PARAMETERS:
-		return &drx_desc;
-	case GSM0818_IE_FLUSH_ACTION:
-		return &flush_desc;
-	case GSM0818_IE_IMSI:
-		return &imsi_desc;
-	case GSM0818_IE_LLC_FRAMES_DISCARDED:
-		return &llc_discarded_desc;
-	case GSM0818_IE_LOCATION_AREA:
-		return &gsm_lai_desc;
-	case GSM0818_IE_MOBILE_ID:
-		return &gsm_mobile_identity_desc;
-	case GSM0818_IE_PDU_LIFETIME:
-		return &lifetime_desc;
-	case GSM0818_IE_PRIORITY:
-		return &priority_desc;
-	case GSM0818_IE_QOS_PROFILE:
-		return &qos_desc;
-	case GSM0818_IE_RADIO_CAUSE:
-		return &radio_cause_desc;
-	case GSM0818_IE_ROUTEING_AREA:
-		return &gsm_rai_desc;
-	case GSM0818_IE_SUSPEND_REFERENCE_NUMBER:
-		return &suspend_desc;
-	case GSM0818_IE_TAG:
-		return &tag_desc;
-	case GSM0818_IE_TLLI:
-		return &tlli_desc;
-	case GSM0818_IE_TMSI:
-		return &tmsi_desc;
-	case GSM0818_IE_NUMBER_OF_OCTETS_AFFECTED:
-		return &octets_affected_desc;
-	case GSM0818_IE_PACKET_FLOW_IDENTIFIER_PFI:
-		return &pfi_desc;
-	case GSM0818_IE_GPRS_TIMER:
-		return &timer_desc;
-	case GSM0818_IE_FEATURE_BITMAP:
-		return &features_desc;
-	case GSM0818_IE_NSEI:
-		return &nsei_desc;
-	case GSM0818_IE_EXTENDED_FEATURE_BITMAP:
-		return &ext_features_desc;
-	case GSM0818_IE_BUCKET_FULL_RATIO:
-		return &full_ratio_desc;
-	case GSM0818_IE_FLOW_CONTROL_GRANULARITY:
-		return &fc_gran_desc;
-	case GSM0818_IE_RA_CAP_UPD_CAUSE:
-		return &ra_cap_desc;
 	// coded as the BSSMAP elements' values
+	switch (iei) {
 	case GSM0818_IE_CHANNEL_NEEDED:
 		return gsm0808_value_desc(GSM0808_IE_CHANNEL_NEEDED);
 	case GSM0818_IE_EMLPP_PRIORITY:
 		return gsm0808_value_desc(GSM0808_IE_EMLPP_PRIORITY);
-	// coded as the shared identities
-	case GSM0818_IE_PLMN_IDENTITY:
-	case GSM0818_IE_SELECTED_PLMN_ID:
-		return &gsm_plmn_desc;
-	case GSM0818_IE_OLD_ROUTING_AREA_IDENTIFICATION:
-		return &gsm_rai_desc;
 	default:
-		return nullptr;
+		return by_iei.d[iei];
 	}
 }

@@ -4,7 +4,6 @@
 // by element identifier.
 
 #include <cstddef>
-#include <iterator>
 
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0808_values.h"
@@ -229,12 +228,7 @@ constexpr velk_field resource_fields[] = {
 	VF_UINT(gsm0858_resource, channel.timeslot, "timeslot"),
 	VF_UINT(gsm0858_resource, interf_band, "interf_band"),
 };
-constexpr velk_value_desc resource_desc = {"gsm0858_resource",
-                                           sizeof(gsm0858_resource),
-                                           resource_fields,
-                                           std::size(resource_fields),
-                                           nullptr,
-                                           nullptr};
+constexpr velk_value_desc resource_desc = VF_ENTRY_DESC(gsm0858_resource, resource_fields);
 
 constexpr velk_field resource_info_fields[] = {
 	VF_LIST(gsm0858_resource_information, channels, count, "channels", &resource_desc),
@@ -312,81 +306,52 @@ constexpr velk_field cbch_load_fields[] = {
 };
 constexpr velk_value_desc cbch_load_desc = VF_DESC(gsm0858_cbch_load_information, cbch_load_fields);
 
+using velk::vf::covered;
+
+constexpr covered covered_ies[] = {
+	{GSM0858_IE_CHANNEL_NUMBER, &chan_nr_desc},
+	{GSM0858_IE_LINK_IDENTIFIER, &link_id_desc},
+	{GSM0858_IE_ACTIVATION_TYPE, &act_type_desc},
+	{GSM0858_IE_BS_POWER, &bs_power_desc},
+	{GSM0858_IE_CHANNEL_MODE, &cmod_desc},
+	{GSM0858_IE_ENCRYPTION_INFORMATION, &encr_desc},
+	{GSM0858_IE_FRAME_NUMBER, &fn_desc},
+	{GSM0858_IE_STARTING_TIME, &fn_desc},
+	{GSM0858_IE_HANDOVER_REFERENCE, &ho_ref_desc},
+	{GSM0858_IE_L1_INFORMATION, &l1_info_desc},
+	{GSM0858_IE_MS_IDENTITY, &gsm_mobile_identity_desc},
+	{GSM0858_IE_MS_POWER, &ms_power_desc},
+	{GSM0858_IE_PAGING_GROUP, &pgroup_desc},
+	{GSM0858_IE_PAGING_LOAD, &pload_desc},
+	{GSM0858_IE_ACCESS_DELAY, &acc_delay_desc},
+	{GSM0858_IE_RACH_LOAD, &rach_desc},
+	{GSM0858_IE_REQUEST_REFERENCE, &req_ref_desc},
+	{GSM0858_IE_RLM_CAUSE, &rlm_desc},
+	{GSM0858_IE_TIMING_ADVANCE, &ta_desc},
+	{GSM0858_IE_UPLINK_MEASUREMENTS, &ul_meas_desc},
+	{GSM0858_IE_CAUSE, &cause_desc},
+	{GSM0858_IE_MEASUREMENT_RESULT_NUMBER, &meas_nr_desc},
+	{GSM0858_IE_SYSTEM_INFO_TYPE, &si_type_desc},
+	{GSM0858_IE_SMSCB_INFORMATION, &smscb_desc},
+	{GSM0858_IE_CHANNEL_NEEDED, &chan_needed_desc},
+	{GSM0858_IE_RELEASE_MODE, &release_desc},
+	{GSM0858_IE_RESOURCE_INFORMATION, &resource_info_desc},
+	{GSM0858_IE_MESSAGE_IDENTIFIER, &msg_id_desc},
+	{GSM0858_IE_MS_TIMING_OFFSET, &timing_offset_desc},
+	{GSM0858_IE_SMSCB_CHANNEL_INDICATOR, &smscb_channel_desc},
+	{GSM0858_IE_MAIN_CHANNEL_REFERENCE, &main_chan_desc},
+	{GSM0858_IE_CHANNEL_IDENTIFICATION, &chan_id_desc},
+	{GSM0858_IE_CB_COMMAND_TYPE, &cb_cmd_desc},
+	{GSM0858_IE_CBCH_LOAD_INFORMATION, &cbch_load_desc},
+};
+
+constexpr velk::vf::desc_table by_iei = velk::vf::by_iei(covered_ies);
+
 } // namespace
 
 const struct velk_value_desc *gsm0858_value_desc(uint8_t iei)
 {
-	switch (iei) {
-	case GSM0858_IE_CHANNEL_NUMBER:
-		return &chan_nr_desc;
-	case GSM0858_IE_LINK_IDENTIFIER:
-		return &link_id_desc;
-	case GSM0858_IE_ACTIVATION_TYPE:
-		return &act_type_desc;
-	case GSM0858_IE_BS_POWER:
-		return &bs_power_desc;
-	case GSM0858_IE_CHANNEL_MODE:
-		return &cmod_desc;
-	case GSM0858_IE_ENCRYPTION_INFORMATION:
-		return &encr_desc;
-	case GSM0858_IE_FRAME_NUMBER:
-	case GSM0858_IE_STARTING_TIME:
-		return &fn_desc;
-	case GSM0858_IE_HANDOVER_REFERENCE:
-		return &ho_ref_desc;
-	case GSM0858_IE_L1_INFORMATION:
-		return &l1_info_desc;
-	case GSM0858_IE_MS_IDENTITY:
-		return &gsm_mobile_identity_desc;
-	case GSM0858_IE_MS_POWER:
-		return &ms_power_desc;
-	case GSM0858_IE_PAGING_GROUP:
-		return &pgroup_desc;
-	case GSM0858_IE_PAGING_LOAD:
-		return &pload_desc;
-	case GSM0858_IE_ACCESS_DELAY:
-		return &acc_delay_desc;
-	case GSM0858_IE_RACH_LOAD:
-		return &rach_desc;
-	case GSM0858_IE_REQUEST_REFERENCE:
-		return &req_ref_desc;
-	case GSM0858_IE_RLM_CAUSE:
-		return &rlm_desc;
-	case GSM0858_IE_TIMING_ADVANCE:
-		return &ta_desc;
-	case GSM0858_IE_UPLINK_MEASUREMENTS:
-		return &ul_meas_desc;
-	case GSM0858_IE_CAUSE:
-		return &cause_desc;
-	case GSM0858_IE_MEASUREMENT_RESULT_NUMBER:
-		return &meas_nr_desc;
-	case GSM0858_IE_SYSTEM_INFO_TYPE:
-		return &si_type_desc;
-	case GSM0858_IE_SMSCB_INFORMATION:
-		return &smscb_desc;
-	case GSM0858_IE_CHANNEL_NEEDED:
-		return &chan_needed_desc;
-	case GSM0858_IE_RELEASE_MODE:
-		return &release_desc;
-	case GSM0858_IE_RESOURCE_INFORMATION:
-		return &resource_info_desc;
-	case GSM0858_IE_MESSAGE_IDENTIFIER:
-		return &msg_id_desc;
-	case GSM0858_IE_MS_TIMING_OFFSET:
-		return &timing_offset_desc;
-	case GSM0858_IE_SMSCB_CHANNEL_INDICATOR:
-		return &smscb_channel_desc;
-	case GSM0858_IE_MAIN_CHANNEL_REFERENCE:
-		return &main_chan_desc;
-	case GSM0858_IE_EMLPP_PRIORITY: // coded as the BSSMAP element's value
+	if (iei == GSM0858_IE_EMLPP_PRIORITY) // coded as the BSSMAP element's value
 		return gsm0808_value_desc(GSM0808_IE_EMLPP_PRIORITY);
-	case GSM0858_IE_CHANNEL_IDENTIFICATION:
-		return &chan_id_desc;
-	case GSM0858_IE_CB_COMMAND_TYPE:
-		return &cb_cmd_desc;
-	case GSM0858_IE_CBCH_LOAD_INFORMATION:
-		return &cbch_load_desc;
-	default:
-		return nullptr;
-	}
+	return by_iei.d[iei];
 }

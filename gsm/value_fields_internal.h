@@ -3,7 +3,8 @@
  * Building blocks of the value descriptions (struct velk_value_desc of
  * gsm/values.h) and of the value coders behind them: field rows written from
  * the struct member they describe, the void-pointer thunks of a desc's
- * decoder and encoder, and the big-endian reads and writes the coders share.
+ * decoder and encoder, the lookup of the descriptions by element
+ * identifier, and the big-endian reads and writes the coders share.
  */
 #ifndef VELK_GSM_VALUE_FIELDS_INTERNAL_H
 #define VELK_GSM_VALUE_FIELDS_INTERNAL_H
@@ -128,6 +129,36 @@ inline int room_for(const uint8_t *buf, size_t room, size_t n)
 	return 0;
 }
 
+// One covered element of a protocol: its identifier and its value
+// description.
+struct covered {
+	uint8_t iei;
+	const velk_value_desc *desc;
+};
+
+// The descriptions of a protocol's elements by identifier, null where none.
+struct desc_table {
+	const velk_value_desc *d[256];
+};
+
+// Not constexpr: reached while building a desc_table, it stops the build.
+inline void two_rows_for_one_element()
+{
+}
+
+// The table of ROWS, built at compile time; two rows for one identifier do
+// not compile.
+template <size_t N> constexpr desc_table by_iei(const covered (&rows)[N])
+{
+	desc_table t{};
+	for (const covered &c : rows) {
+		if (t.d[c.iei])
+			two_rows_for_one_element();
+		t.d[c.iei] = c.desc;
+	}
+	return t;
+}
+
 } // namespace velk::vf
 
 // Field rows from a member of struct S: key, kind, size and offset.
@@ -164,6 +195,13 @@ inline int room_for(const uint8_t *buf, size_t room, size_t n)
 #S, sizeof(struct S), fields, sizeof(fields) / sizeof(fields[0]),                  \
 			velk::vf::dec_thunk < struct S, S##_dec>, velk::vf::enc_thunk < struct S,  \
 			S##_enc>                                                                   \
+	}
+
+// The description of struct S that only describes a nested struct or a
+// list entry (the element's coder codes it), with the field array FIELDS.
+#define VF_ENTRY_DESC(S, fields)                                                                   \
+	{                                                                                          \
+#S, sizeof(struct S), fields, sizeof(fields) / sizeof(fields[0]), nullptr, nullptr \
 	}
 
 #endif /* VELK_GSM_VALUE_FIELDS_INTERNAL_H */
