@@ -399,7 +399,7 @@ extern "C" int gsm0408_bcd_number_dec(struct gsm0408_bcd_number *out, const uint
 		b.screening = val[1] & 3;
 		i = 2;
 	}
-	const int n = gsm_bcd_decode(b.digits, sizeof(b.digits), val + i, len - i, 0);
+	const int n = gsm_bcd_number_decode(b.digits, sizeof(b.digits), val + i, len - i);
 	if (n < 0)
 		return n;
 	*out = b;
@@ -409,8 +409,11 @@ extern "C" int gsm0408_bcd_number_dec(struct gsm0408_bcd_number *out, const uint
 extern "C" int gsm0408_bcd_number_enc(uint8_t *buf, size_t room,
                                       const struct gsm0408_bcd_number *in)
 {
+	// The digits must end inside their array: an unterminated one is refused
+	// rather than read beyond the struct.
 	if (!in || in->type_of_number > 7 || in->numbering_plan > 15 ||
-	    !bit(in->has_presentation) || in->presentation > 3 || in->screening > 3)
+	    !bit(in->has_presentation) || in->presentation > 3 || in->screening > 3 ||
+	    !std::memchr(in->digits, '\0', sizeof(in->digits)))
 		return invalid;
 	uint8_t tmp[2 + (GSM_BCD_DIGITS_MAX + 1) / 2];
 	size_t n = 0;
@@ -419,7 +422,7 @@ extern "C" int gsm0408_bcd_number_enc(uint8_t *buf, size_t room,
 	if (in->has_presentation)
 		tmp[n++] = static_cast<uint8_t>(0x80 | in->presentation << 5 | in->screening);
 	if (in->digits[0]) {
-		const int d = gsm_bcd_encode(tmp + n, sizeof(tmp) - n, in->digits, 0);
+		const int d = gsm_bcd_number_encode(tmp + n, sizeof(tmp) - n, in->digits);
 		if (d < 0)
 			return d == VELK_VALUE_ERR_NO_ROOM ? invalid : d;
 		n += static_cast<size_t>(d);

@@ -105,8 +105,9 @@ VELK_EXPORT int gsm0408_cause_enc(uint8_t *buf, size_t room, const struct gsm040
  *   has_presentation  BOOL    octet 3a present
  *   presentation      UINT    (shown with octet 3a)
  *   screening         UINT    (shown with octet 3a)
- *   digits            DIGITS  0 to 9 each (a number with *, #, a, b or c
- *                             does not decode here) */
+ *   digits            DIGITS  the number's characters: 0-9, and * # a b c
+ *                             for the nibbles 0xA-0xE (a, b, c also taken
+ *                             in upper case by the encoder) */
 struct gsm0408_bcd_number {
 	uint8_t type_of_number;
 	uint8_t numbering_plan;

@@ -14,26 +14,48 @@ namespace {
 
 constexpr unsigned filler = 0xf;
 
+// The characters of the nibbles 0x0-0xE in a number; an identity takes the
+// first ten only.
+constexpr char number_chars[] = "0123456789*#abc";
+constexpr unsigned identity_max = 9, number_max = 0xe;
+
 unsigned nibble(const uint8_t *val, size_t i)
 {
 	return i & 1 ? val[i / 2] >> 4 : val[i / 2] & 0xf;
 }
 
-// The number of digits of the NUL-terminated S if it is all digits 0-9 and
-// at most MAX long, else -1.
-int digit_count(const char *s, size_t max)
+// The nibble of character C, when it is one of the first MAX + 1 of
+// number_chars (a b c in either case), else -1.
+int nibble_of(char c, unsigned max)
+{
+	if (c >= 'A' && c <= 'C')
+		c = static_cast<char>(c - 'A' + 'a');
+	for (unsigned d = 0; d <= max; d++)
+		if (c == number_chars[d])
+			return static_cast<int>(d);
+	return -1;
+}
+
+// The number of characters of the NUL-terminated S if each has a nibble
+// up to MAX and there are at most LIMIT of them, else -1.
+int char_count(const char *s, size_t limit, unsigned max)
 {
 	size_t n = 0;
 	for (; s[n]; n++) {
-		if (n >= max || s[n] < '0' || s[n] > '9')
+		if (n >= limit || nibble_of(s[n], max) < 0)
 			return -1;
 	}
 	return static_cast<int>(n);
 }
 
-} // namespace
+// The number of digits 0-9 of S, at most MAX of them, else -1.
+int digit_count(const char *s, size_t max)
+{
+	return char_count(s, max, identity_max);
+}
 
-int gsm_bcd_decode(char *out, size_t size, const uint8_t *val, size_t len, unsigned first)
+// gsm_bcd_decode with the nibbles up to MAX taken as characters.
+int bcd_decode(char *out, size_t size, const uint8_t *val, size_t len, unsigned first, unsigned max)
 {
 	if (!out || size == 0 || first > 1 || (first == 1 && len == 0) || (!val && len))
 		return VELK_VALUE_ERR_INVALID;
@@ -46,23 +68,24 @@ int gsm_bcd_decode(char *out, size_t size, const uint8_t *val, size_t len, unsig
 		const unsigned d = nibble(val, i + first);
 		if (d == filler && i == nibbles - 1)
 			break;
-		if (d > 9)
+		if (d > max)
 			return VELK_VALUE_ERR_BAD_DIGIT;
 		n++;
 	}
 	if (n >= size)
 		return VELK_VALUE_ERR_LIST_BOUND;
 	for (size_t i = 0; i < n; i++)
-		out[i] = static_cast<char>('0' + nibble(val, i + first));
+		out[i] = number_chars[nibble(val, i + first)];
 	out[n] = '\0';
 	return static_cast<int>(n);
 }
 
-int gsm_bcd_encode(uint8_t *buf, size_t room, const char *digits, unsigned first)
+// gsm_bcd_encode with the characters of the nibbles up to MAX.
+int bcd_encode(uint8_t *buf, size_t room, const char *digits, unsigned first, unsigned max)
 {
 	if (!digits || first > 1)
 		return VELK_VALUE_ERR_INVALID;
-	const int count = digit_count(digits, 2 * 255);
+	const int count = char_count(digits, 2 * 255, max);
 	if (count < 0 || (first == 1 && count == 0))
 		return VELK_VALUE_ERR_INVALID;
 	const size_t nibbles = static_cast<size_t>(count) + first;
@@ -73,13 +96,37 @@ int gsm_bcd_encode(uint8_t *buf, size_t room, const char *digits, unsigned first
 		return VELK_VALUE_ERR_NO_ROOM;
 	for (size_t i = 0; i < octets; i++) {
 		const size_t lo = 2 * i, hi = 2 * i + 1;
-		const unsigned l = lo < first ? (buf[0] & 0xf)
-		                              : static_cast<unsigned>(digits[lo - first] - '0');
+		const unsigned l =
+			lo < first ? (buf[0] & 0xfu)
+				   : static_cast<unsigned>(nibble_of(digits[lo - first], max));
 		const unsigned h =
-			hi < nibbles ? static_cast<unsigned>(digits[hi - first] - '0') : filler;
+			hi < nibbles ? static_cast<unsigned>(nibble_of(digits[hi - first], max))
+				     : filler;
 		buf[i] = static_cast<uint8_t>(h << 4 | l);
 	}
 	return static_cast<int>(octets);
+}
+
+} // namespace
+
+int gsm_bcd_decode(char *out, size_t size, const uint8_t *val, size_t len, unsigned first)
+{
+	return bcd_decode(out, size, val, len, first, identity_max);
+}
+
+int gsm_bcd_encode(uint8_t *buf, size_t room, const char *digits, unsigned first)
+{
+	return bcd_encode(buf, room, digits, first, identity_max);
+}
+
+int gsm_bcd_number_decode(char *out, size_t size, const uint8_t *val, size_t len)
+{
+	return bcd_decode(out, size, val, len, 0, number_max);
+}
+
+int gsm_bcd_number_encode(uint8_t *buf, size_t room, const char *digits)
+{
+	return bcd_encode(buf, room, digits, 0, number_max);
 }
 
 int gsm_bcd_digits_dec(struct gsm_bcd_digits *out, const uint8_t *val, size_t len)
@@ -87,7 +134,7 @@ int gsm_bcd_digits_dec(struct gsm_bcd_digits *out, const uint8_t *val, size_t le
 	if (!out)
 		return VELK_VALUE_ERR_INVALID;
 	struct gsm_bcd_digits d;
-	const int rc = gsm_bcd_decode(d.digits, sizeof(d.digits), val, len, 0);
+	const int rc = gsm_bcd_number_decode(d.digits, sizeof(d.digits), val, len);
 	if (rc < 0)
 		return rc;
 	*out = d;
@@ -98,7 +145,7 @@ int gsm_bcd_digits_enc(uint8_t *buf, size_t room, const struct gsm_bcd_digits *i
 {
 	if (!in || !memchr(in->digits, '\0', sizeof(in->digits)))
 		return VELK_VALUE_ERR_INVALID;
-	return gsm_bcd_encode(buf, room, in->digits, 0);
+	return gsm_bcd_number_encode(buf, room, in->digits);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,9 @@
  * fields in place.
  *
  * Packed BCD: two digits per octet, the first in the low nibble; a string of
- * odd length ends with the filler 0xF in the last high nibble.
+ * odd length ends with the filler 0xF in the last high nibble. Identities
+ * (IMSI, IMEI, PLMN) take the digits 0-9 only; a number (a called or calling
+ * party's, a directory number) takes also 0xA-0xE, written * # a b c.
  *
  *   PLMN identity (3 octets)
  *     | MCC digit 2 | MCC digit 1 |
@@ -69,16 +71,35 @@ VELK_EXPORT int gsm_bcd_decode(char *out, size_t size, const uint8_t *val, size_
  */
 VELK_EXPORT int gsm_bcd_encode(uint8_t *buf, size_t room, const char *digits, unsigned first);
 
-/* A BCD digit string filling its whole value (a number, a directory
- * number's digits).
- *   digits  DIGITS  the digits, 0 to GSM_BCD_DIGITS_MAX */
+/*
+ * gsm_bcd_number_decode - the digits of a number packed in VAL[0 .. LEN)
+ * from the low nibble of VAL[0], as gsm_bcd_decode reads them, but with the
+ * nibbles 0xA to 0xE taken as the characters * # a b c. Returns the number
+ * of characters, or VELK_VALUE_ERR_BAD_DIGIT (a filler before the last
+ * nibble), VELK_VALUE_ERR_LIST_BOUND (more than SIZE - 1 characters), or
+ * VELK_VALUE_ERR_INVALID (null OUT, SIZE 0, null VAL with a non-zero LEN).
+ * OUT is written only on success.
+ */
+VELK_EXPORT int gsm_bcd_number_decode(char *out, size_t size, const uint8_t *val, size_t len);
+
+/*
+ * gsm_bcd_number_encode - pack the characters of the NUL-terminated DIGITS
+ * (0-9, *, #, and a, b, c in either case) into BUF from the low nibble, as
+ * gsm_bcd_encode does. Returns the octets they take (BUF null: measure
+ * only), VELK_VALUE_ERR_INVALID (another character, or null DIGITS) or
+ * VELK_VALUE_ERR_NO_ROOM; nothing is written on an error.
+ */
+VELK_EXPORT int gsm_bcd_number_encode(uint8_t *buf, size_t room, const char *digits);
+
+/* A BCD number filling its whole value (a directory number's digits).
+ *   digits  DIGITS  the characters, 0 to GSM_BCD_DIGITS_MAX: 0-9 * # a b c */
 struct gsm_bcd_digits {
 	char digits[GSM_BCD_DIGITS_MAX + 1];
 };
 
-/* gsm_bcd_digits_dec - as gsm_bcd_decode from the low nibble of VAL[0]. */
+/* gsm_bcd_digits_dec - as gsm_bcd_number_decode. */
 VELK_EXPORT int gsm_bcd_digits_dec(struct gsm_bcd_digits *out, const uint8_t *val, size_t len);
-/* gsm_bcd_digits_enc - as gsm_bcd_encode from the low nibble. */
+/* gsm_bcd_digits_enc - as gsm_bcd_number_encode. */
 VELK_EXPORT int gsm_bcd_digits_enc(uint8_t *buf, size_t room, const struct gsm_bcd_digits *in);
 VELK_EXPORT extern const struct velk_value_desc gsm_bcd_digits_desc;
 

@@ -64,7 +64,9 @@ TEST(Gsm0408Values, SamplesComeBack)
 		{GSM0408_EI_CAUSE, "e090"},
 		{GSM0408_EI_CAUSE, "6081 9f 0102"}, // recommendation, diagnostics
 		{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "91 2143f5"},
-		{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "81"}, // no digits
+		{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "81"},                   // no digits
+		{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "81 a1 b2 c3 d4 e5 f6"}, // * # a b c
+		{GSM0408_EI_CONNECTED_NUMBER, "11 a3 ba dc fe"},
 		{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "11 a3 2143"},
 		{GSM0408_EI_PROGRESS_INDICATOR, "e088"},
 		{GSM0408_EI_BEARER_CAPABILITY, "a0"},
@@ -104,6 +106,8 @@ TEST(Gsm0408Values, FieldsSayWhatTheOctetsSay)
 	EXPECT_EQ(n.presentation, 1);
 	EXPECT_EQ(n.screening, 3);
 	EXPECT_STREQ(n.digits, "1234");
+	ASSERT_EQ(gsm0408_bcd_number_dec(&n, hex("81 ba dc fe").data(), 4), 0);
+	EXPECT_STREQ(n.digits, "*#abc");
 
 	gsm0408_channel_description ch;
 	ASSERT_EQ(gsm0408_channel_description_dec(&ch, hex("0a5c45").data(), 3), 0);
@@ -147,7 +151,9 @@ TEST(Gsm0408Values, FaultsRefused)
 		{GSM0408_EI_CAUSE, "e0", VELK_VALUE_ERR_TOO_SHORT},
 		{GSM0408_EI_CAUSE, "e010", VELK_VALUE_ERR_RESERVED},
 		{GSM0408_EI_CAUSE, "60 90", VELK_VALUE_ERR_TOO_SHORT},
-		{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "81 2a", VELK_VALUE_ERR_BAD_DIGIT},
+		{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "81 2f 43",
+	         VELK_VALUE_ERR_BAD_DIGIT}, // filler
+		{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "81 ff 21", VELK_VALUE_ERR_BAD_DIGIT},
 		{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "11", VELK_VALUE_ERR_TOO_SHORT},
 		{GSM0408_EI_PROGRESS_INDICATOR, "e008", VELK_VALUE_ERR_RESERVED},
 		{GSM0408_EI_PROGRESS_INDICATOR, "e08800", VELK_VALUE_ERR_TOO_LONG},
@@ -172,6 +178,17 @@ TEST(Gsm0408Values, FaultsRefused)
 	EXPECT_EQ(gsm0408_channel_description_enc(out, sizeof(out), &both), VELK_VALUE_ERR_INVALID);
 	const gsm0408_cipher_mode_setting off{0, 3};
 	EXPECT_EQ(gsm0408_cipher_mode_setting_enc(out, sizeof(out), &off), VELK_VALUE_ERR_INVALID);
+	// A number's characters beyond * # a b c, and digits that do not end
+	// inside their array.
+	gsm0408_bcd_number num{};
+	num.type_of_number = 1;
+	num.numbering_plan = 1;
+	std::strcpy(num.digits, "12d");
+	EXPECT_EQ(gsm0408_bcd_number_enc(out, sizeof(out), &num), VELK_VALUE_ERR_INVALID);
+	std::memset(num.digits, '1', sizeof(num.digits));
+	EXPECT_EQ(gsm0408_bcd_number_enc(nullptr, 0, &num), VELK_VALUE_ERR_INVALID);
+	std::strcpy(num.digits, "*#ABC");
+	ASSERT_EQ(gsm0408_bcd_number_enc(nullptr, 0, &num), 4);
 	EXPECT_EQ(out[0], 0x5a);
 	EXPECT_EQ(gsm0408_cause_dec(nullptr, out, 2), VELK_VALUE_ERR_INVALID);
 }

@@ -71,6 +71,58 @@ TEST(Ident, BcdEncode)
 		valtest::round_trip(&gsm_bcd_digits_desc, hex(h));
 }
 
+// A number takes the nibbles 0xA-0xE as * # a b c; identities stay digits
+// only (their rows above and below refuse 0xA-0xE).
+TEST(Ident, BcdNumber)
+{
+	struct row {
+		const char *hex;
+		int rc;
+		const char *digits;
+	} rows[] = {
+		{"a1 b2 c3 d4 e5 f6", 11, "1*2#3a4b5c6"}, // each between digits, odd
+		{"ba dc fe", 5, "*#abc"},                 // each, from the first nibble
+		{"ab", 2, "#*"},                          // even: no filler
+		{"fa", 1, "*"},                           // alone, the filler behind it
+		{"21 43", 4, "1234"},                     // plain digits as before
+		{"af 21", VELK_VALUE_ERR_BAD_DIGIT, ""},  // a filler before the end
+		{"ff", VELK_VALUE_ERR_BAD_DIGIT, ""},     // a filler in the low nibble
+		{"a1 b2 c3 d4 e5 a1 b2 c3", VELK_VALUE_ERR_LIST_BOUND, ""}, // 16 for 16 places
+	};
+	for (const row &r : rows) {
+		SCOPED_TRACE(r.hex);
+		const auto v = hex(r.hex);
+		char out[16];
+		std::memset(out, 'x', sizeof(out));
+		ASSERT_EQ(gsm_bcd_number_decode(out, sizeof(out), v.data(), v.size()), r.rc);
+		if (r.rc >= 0)
+			EXPECT_STREQ(out, r.digits);
+		else
+			EXPECT_EQ(out[0], 'x');
+	}
+	char out[8];
+	EXPECT_EQ(gsm_bcd_decode(out, sizeof(out), hex("ba").data(), 1, 0),
+	          VELK_VALUE_ERR_BAD_DIGIT); // an identity's digits stay strict
+
+	uint8_t buf[4] = {0xee, 0xee, 0xee, 0xee};
+	ASSERT_EQ(gsm_bcd_number_encode(buf, sizeof(buf), "*#abc"), 3);
+	EXPECT_EQ(std::vector<uint8_t>(buf, buf + 4), hex("ba dc fe ee"));
+	ASSERT_EQ(gsm_bcd_number_encode(buf, sizeof(buf), "1*ABC"), 3); // upper case taken
+	EXPECT_EQ(std::vector<uint8_t>(buf, buf + 3), hex("a1 dc fe"));
+	EXPECT_EQ(gsm_bcd_number_encode(nullptr, 0, "*#abc"), 3);
+	EXPECT_EQ(gsm_bcd_number_encode(buf, 2, "*#abc"), VELK_VALUE_ERR_NO_ROOM);
+	EXPECT_EQ(buf[0], 0xa1);
+	for (const char *bad : {"12d", "1+", "e", "1 2"})
+		EXPECT_EQ(gsm_bcd_number_encode(buf, sizeof(buf), bad), VELK_VALUE_ERR_INVALID)
+			<< bad;
+	EXPECT_EQ(gsm_bcd_number_encode(buf, sizeof(buf), nullptr), VELK_VALUE_ERR_INVALID);
+	EXPECT_EQ(gsm_bcd_encode(buf, sizeof(buf), "1*", 0), VELK_VALUE_ERR_INVALID);
+
+	// The number struct reads and writes them.
+	for (const char *h : {"ba dc fe", "a1 b2 c3 d4 e5 f6", "fa"})
+		valtest::round_trip(&gsm_bcd_digits_desc, hex(h));
+}
+
 TEST(Ident, Plmn)
 {
 	struct row {
