@@ -2,7 +2,7 @@
 // The DTAP parse beside the BSSMAP parse of the message that carries it: a
 // COMPLETE LAYER 3 INFORMATION (Cell Identifier, Layer 3 Information) whose
 // Layer 3 Information is a LOCATION UPDATING REQUEST (five positional
-// elements and a tagged one). Each parse is followed by its check, as a
+// elements and a tagged one). Each is parsed and checked in one call, as a
 // receiver does. The goal: the DTAP parse costs no more than the BSSMAP one.
 
 #include <benchmark/benchmark.h>
@@ -30,13 +30,14 @@ void bm_bssmap(benchmark::State &st)
 	auto m = std::make_unique<tlv_msg>();
 	tlv_msg_report rep;
 	for (auto _ : st) {
-		int rc = gsm0808_msg_parse(m.get(), cl3.data(), cl3.size());
-		rc += tlv_msg_check(m.get(), &rep);
+		int rc = gsm0808_msg_parse_check(m.get(), cl3.data(), cl3.size(), &rep);
+		rc += rep.result;
 		benchmark::DoNotOptimize(rc);
 		benchmark::ClobberMemory();
 	}
-	if (gsm0808_msg_parse(m.get(), cl3.data(), cl3.size()) != 2 ||
-	    tlv_msg_check(m.get(), &rep) != TLV_MSG_VALID)
+	rep.result = -1;
+	if (gsm0808_msg_parse_check(m.get(), cl3.data(), cl3.size(), &rep) != 2 ||
+	    rep.result != TLV_MSG_VALID || tlv_msg_check(m.get(), &rep) != TLV_MSG_VALID)
 		st.SkipWithError("the BSSMAP message does not parse whole and valid");
 }
 
@@ -47,13 +48,16 @@ void bm_dtap(benchmark::State &st)
 	gsm0808_msg_parse(outer.get(), cl3.data(), cl3.size());
 	tlv_msg_report rep;
 	for (auto _ : st) {
-		int rc = gsm0408_l3_parse(inner.get(), outer.get(), GSM0808_IE_LAYER_3_INFORMATION);
-		rc += tlv_msg_check(inner.get(), &rep);
+		int rc = gsm0408_l3_parse_check(inner.get(), outer.get(),
+		                                GSM0808_IE_LAYER_3_INFORMATION, &rep);
+		rc += rep.result;
 		benchmark::DoNotOptimize(rc);
 		benchmark::ClobberMemory();
 	}
-	if (gsm0408_l3_parse(inner.get(), outer.get(), GSM0808_IE_LAYER_3_INFORMATION) != 6 ||
-	    tlv_msg_check(inner.get(), &rep) != TLV_MSG_VALID)
+	rep.result = -1;
+	if (gsm0408_l3_parse_check(inner.get(), outer.get(), GSM0808_IE_LAYER_3_INFORMATION,
+	                           &rep) != 6 ||
+	    rep.result != TLV_MSG_VALID || tlv_msg_check(inner.get(), &rep) != TLV_MSG_VALID)
 		st.SkipWithError("the DTAP message does not parse whole and valid");
 }
 

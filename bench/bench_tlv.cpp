@@ -281,17 +281,18 @@ void bm_cursor(benchmark::State &st, const set *s)
 	timed(st, *s, cursor_walk);
 }
 
-// Parse and check of whole BSSMAP messages: each must parse to its count
-// and check as valid.
+// Parse and check of whole BSSMAP messages in one call: each must parse to
+// its count and check as valid, by the full check too.
 void bm_msg_parse_check(benchmark::State &st, const std::vector<bssmap_message> *ms)
 {
 	static tlv_msg m;
 	set whole;
 	for (size_t k = 0; k < ms->size(); k++) {
 		const bssmap_message &b = (*ms)[k];
-		tlv_msg_report rep;
-		const int rc = gsm0808_msg_parse(&m, b.whole.data(), b.whole.size());
-		if (rc != b.run.count || tlv_msg_check(&m, &rep) != TLV_MSG_VALID) {
+		tlv_msg_report rep{}, full;
+		const int rc = gsm0808_msg_parse_check(&m, b.whole.data(), b.whole.size(), &rep);
+		if (rc != b.run.count || rep.result != TLV_MSG_VALID ||
+		    tlv_msg_check(&m, &full) != TLV_MSG_VALID) {
 			fail(st, "message type " + std::to_string(b.type) + " parses to " +
 			                 std::to_string(rc) + " or does not check as valid");
 			return;
@@ -300,8 +301,8 @@ void bm_msg_parse_check(benchmark::State &st, const std::vector<bssmap_message> 
 	}
 	timed(st, whole, [](const uint8_t *buf, size_t len) {
 		tlv_msg_report rep;
-		const int rc = gsm0808_msg_parse(&m, buf, len);
-		return rc < 0 ? rc : tlv_msg_check(&m, &rep);
+		const int rc = gsm0808_msg_parse_check(&m, buf, len, &rep);
+		return rc < 0 ? rc : rep.result;
 	});
 }
 

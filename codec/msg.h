@@ -155,17 +155,6 @@ struct tlv_msg {
 	size_t run_offset; /* where the tagged run starts: IES_OFFSET, or
 	                      behind the positional elements */
 	int ie_count;      /* elements in the run, repeats included */
-	/* 1 when the parse found, from facts its protocol worked out for the
-	 * type beforehand, that the message carries every mandatory element
-	 * and nothing else, in the definition's order, each value within the
-	 * lengths its listing allows: tlv_msg_check then answers
-	 * TLV_MSG_VALID at once.
-	 * Any other value (0 from the engine's own parse and in a message
-	 * built to be encoded): the check works everything out. Set it to 0
-	 * when changing the slots or repeats of a parsed message: with 1 the
-	 * encoder of its definition, too, takes it that no slot lies outside
-	 * the definition, and does not look. */
-	int conforms;
 	size_t err_offset; /* after a failed parse: offset in DATA of the
 	                        element (or header field) that broke */
 	uint8_t err_tag;   /* and its tag (0 for a header field) */
@@ -229,7 +218,10 @@ struct tlv_msg_report {
 	unsigned repeated_count;
 	struct tlv_msg_place repeated[TLV_MSG_REPORT_MAX];
 	/* values outside the lengths their listing allows (tlv_msg_ie.min_len
-	 * and max_len) */
+	 * and max_len), and positional values their layout cannot carry (a V
+	 * of another length than its listing's, a half octet not of one octet,
+	 * an LV over 255 octets: only a message built or changed by hand holds
+	 * them, and its encoder refuses them) */
 	unsigned bad_length_count;
 	struct tlv_msg_place bad_length[TLV_MSG_REPORT_MAX];
 	/* elements that come before one the definition lists ahead of them:
@@ -258,8 +250,10 @@ struct tlv_msg_report {
  * UNKNOWN_AS, read as the parse reads them), which give the wire order and
  * the offsets, as long as its slots and repeats are those the bytes give;
  * one changed after the parse, or built to be encoded, is checked on its
- * slots and repeats. A parsed message whose CONFORMS is 1 is valid at
- * once (the parse found it complete, in order and within its lengths).
+ * slots and repeats. The check keeps nothing between calls: whatever was
+ * done to M since its parse, the result is that of M as it now is. (The
+ * protocols' parse-and-check functions, gsm0808_msg_parse_check and the
+ * others, give the same report with a parse's facts at hand.)
  * A message built to be encoded needs its DEF: the protocol's check
  * (gsm0808_msg_check and the others) finds it from the type. Null M or REP
  * gives VELK_TLVP_ERR_INVALID_ARG, with *REP untouched.

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // tlv_msg_check: a message against its type's definition.
 //
-// A message whose parse found it conforming (tlv_msg.conforms, from facts
-// its protocol worked out for the type at compile time) is valid at once.
-// Otherwise every occurrence of an element is set against the listings of
-// the definition: occurrence k of a tag (from 0) is the tag's listing k,
+// Every occurrence of an element is set against the listings of the
+// definition, on every call (nothing of an earlier parse or check is
+// trusted): occurrence k of a tag (from 0) is the tag's listing k,
 // when the definition lists it that often. Occurrences come from the bytes
 // of a parsed message (wire order, offsets) as long as the message's slots
 // and repeats are what the bytes give; else, for a message changed after its
@@ -58,6 +57,25 @@ struct listings {
 	}
 };
 
+// Can the positional layout of IE carry a value of LEN octets? A V of a
+// given length takes that many, a half octet its whole octet, an LV at most
+// 255. A parse never gives another; a message built or changed by hand may,
+// and its encoder refuses it.
+bool layout_holds(const tlv_msg_ie &ie, uint16_t len)
+{
+	switch (ie.kind) {
+	case TLV_TYPE_V:
+		return ie.len == 0 || len == ie.len;
+	case TLV_TYPE_V_HI:
+	case TLV_TYPE_V_LO:
+		return len == 1;
+	case TLV_TYPE_LV:
+		return len <= 0xff;
+	default:
+		return true;
+	}
+}
+
 void empty(tlv_msg_report *rep)
 {
 	rep->missing_count = 0;
@@ -102,10 +120,12 @@ struct tally {
 		seen[tag]++;
 		const unsigned i = ls.nth(tag, k);
 		const tlv_msg_ie &ie = ls.def->ies[i];
-		if ((ie.min_len && len < ie.min_len) || (ie.max_len && len > ie.max_len))
+		const bool positional = velk::positional_kind(ie.kind);
+		if ((ie.min_len && len < ie.min_len) || (ie.max_len && len > ie.max_len) ||
+		    (positional && !layout_holds(ie, len)))
 			add(&rep->bad_length_count, rep->bad_length, tag, len, offset);
 		// Positional elements lie where the layout puts them.
-		if (velk::positional_kind(ie.kind))
+		if (positional)
 			return;
 		if (i < last)
 			add(&rep->misplaced_count, rep->misplaced, tag, len, offset);
@@ -223,16 +243,18 @@ void tally_content(const tlv_msg &m, tally &t)
 
 } // namespace
 
+int velk::msg_report_valid(tlv_msg_report *rep)
+{
+	empty(rep);
+	rep->result = TLV_MSG_VALID;
+	return rep->result;
+}
+
 int velk::msg_check(const tlv_msg &m, const tlv_msg_def *def, tlv_msg_report *rep)
 {
 	empty(rep);
 	if (!def) {
 		rep->result = TLV_MSG_UNKNOWN_TYPE;
-		return rep->result;
-	}
-	// The parse found the message conforming to this very definition.
-	if (m.conforms == 1 && def == m.def) {
-		rep->result = TLV_MSG_VALID;
 		return rep->result;
 	}
 	if (!def->ies)

@@ -147,17 +147,14 @@ int velk::msg_plan_run(msg_plan *plan, const tlv_def *def, const tlv_msg_def *md
 		plan->total += static_cast<size_t>(n);
 	}
 
-	// Whatever the definition does not take would be dropped silently. A
-	// message that its parse found conforming to this very definition
-	// holds nothing else (struct tlv_msg, CONFORMS), so its 256 slots need
-	// no scan.
-	if (!(m->conforms == 1 && m->def == mdef)) {
-		uint64_t bits[4];
-		velk::present_slots(&m->ies, bits);
-		for (unsigned w = 0; w < 4; w++) {
-			if (bits[w] & ~once[w])
-				return VELK_TLVP_ERR_UNENCODABLE;
-		}
+	// Whatever the definition does not take would be dropped silently: the
+	// 256 slots are scanned for it on every call, as a slot a caller added
+	// after a parse is found no other way.
+	uint64_t bits[4];
+	velk::present_slots(&m->ies, bits);
+	for (unsigned w = 0; w < 4; w++) {
+		if (bits[w] & ~once[w])
+			return VELK_TLVP_ERR_UNENCODABLE;
 	}
 	// A repeat without its first occurrence would be read back as it.
 	for (unsigned r = 0; r < m->repeat_count; r++) {

@@ -19,9 +19,12 @@ namespace velk {
 
 /*
  * What a parse needs to tell at once whether a message of a type conforms
- * to its definition (struct tlv_msg, CONFORMS), worked out beforehand from
- * the definition by make_facts, at compile time for a protocol's static
- * definitions.
+ * to its definition (every mandatory element and nothing else, in order,
+ * each value within its listing's lengths: what tlv_msg_check reports as
+ * valid with nothing misplaced), worked out beforehand from the definition
+ * by make_facts, at compile time for a protocol's static definitions. The
+ * verdict lives only as long as the parse-and-check call that found it
+ * (msg_parse with a report): nothing of it is kept in the message.
  */
 struct msg_facts {
 	bool usable;         /* false: a definition these facts cannot
@@ -105,12 +108,18 @@ constexpr msg_facts make_facts(const tlv_msg_def &def)
 
 /*
  * msg_parse - tlv_msg_parse_run_unknown, with the facts FACTS of MDEF when
- * the caller has them (null otherwise): then M->CONFORMS is set as struct
- * tlv_msg says, at the cost of a bit test per element.
+ * the caller has them (null otherwise). REP, when not null, is filled when
+ * the parse succeeds as msg_check(*M, MDEF, REP) would fill it (at once,
+ * with a bit test per element on the way, for a message the facts find
+ * conforming) and is left untouched when it fails.
  */
 int msg_parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const msg_facts *facts,
-              uint8_t type, const uint8_t *data, size_t len, size_t ies_offset,
-              tlv_kind unknown_as);
+              uint8_t type, const uint8_t *data, size_t len, size_t ies_offset, tlv_kind unknown_as,
+              tlv_msg_report *rep = nullptr);
+
+/* msg_report_valid - fill *REP as the check does for a valid message with
+ * nothing misplaced, and return TLV_MSG_VALID. */
+int msg_report_valid(tlv_msg_report *rep);
 
 /* The elements of a message in the order they are to be written, measured.
  * A definition lists at most 255 elements (ie_count is 8 bits). */

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // tlv_msg_parse_run and tlv_msg_parse_run_unknown: one walk of the cursor
 // over a message's element run, first occurrences filed in the decoded
-// table, later ones kept in order; with a protocol's facts of the type, the
-// conformity of the message told on the way.
+// table, later ones kept in order; with a protocol's facts of the type and
+// a report to fill, the conformity of the message told on the way.
 
 #include <climits>
 #include <cstddef>
@@ -92,10 +92,14 @@ bool conforms(const tlv_msg &m, const velk::msg_facts &f)
 	return in_order_and_bounds(m, f);
 }
 
-template <bool FACTS>
+// The parse; with FACTS, the elements at fixed places filed at once and,
+// with VERDICT too, *CONFORMING set on success (see conforms).
+template <bool FACTS, bool VERDICT>
 int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::msg_facts *facts,
-          uint8_t type, const uint8_t *data, size_t len, size_t ies_offset, unsigned unknown)
+          uint8_t type, const uint8_t *data, size_t len, size_t ies_offset, unsigned unknown,
+          bool *conforming)
 {
+	static_assert(FACTS || !VERDICT, "the verdict needs the facts");
 	if (!m)
 		return VELK_TLVP_ERR_INVALID_ARG;
 	// One clear empties every field and the decoded table, up to the
@@ -163,7 +167,7 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 
 	size_t unlisted = 0; // elements of tags the definition does not list
 	while ((rc = velk::cursor_step<false>(&cur, &el)) == 1) {
-		if constexpr (FACTS)
+		if constexpr (VERDICT)
 			unlisted += !velk::bit_set(facts->carried, el.tag);
 		tlv_p_entry &slot = m->ies.lv[el.tag];
 		// A filed slot's val is never null (see tlv_p_entry), so the slot
@@ -213,8 +217,8 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 		m->err_tag = el.tag;
 		return rc;
 	}
-	if constexpr (FACTS)
-		m->conforms = unlisted == 0 && conforms(*m, *facts);
+	if constexpr (VERDICT)
+		*conforming = unlisted == 0 && conforms(*m, *facts);
 	return m->ie_count;
 }
 
@@ -222,19 +226,37 @@ int parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const velk::m
 
 int velk::msg_parse(tlv_msg *m, const tlv_def *def, const tlv_msg_def *mdef, const msg_facts *facts,
                     uint8_t type, const uint8_t *data, size_t len, size_t ies_offset,
-                    tlv_kind unknown_as)
+                    tlv_kind unknown_as, tlv_msg_report *rep)
 {
 	const unsigned unknown = velk::kind_of_value(unknown_as);
-	if (facts && mdef && facts->usable)
-		return parse<true>(m, def, mdef, facts, type, data, len, ies_offset, unknown);
-	return parse<false>(m, def, mdef, nullptr, type, data, len, ies_offset, unknown);
+	const bool usable = facts && mdef && facts->usable;
+	if (!rep) {
+		if (usable)
+			return parse<true, false>(m, def, mdef, facts, type, data, len, ies_offset,
+			                          unknown, nullptr);
+		return parse<false, false>(m, def, mdef, nullptr, type, data, len, ies_offset,
+		                           unknown, nullptr);
+	}
+	bool conforming = false;
+	const int rc = usable ? parse<true, true>(m, def, mdef, facts, type, data, len, ies_offset,
+	                                          unknown, &conforming)
+	                      : parse<false, false>(m, def, mdef, nullptr, type, data, len,
+	                                            ies_offset, unknown, nullptr);
+	if (rc < 0)
+		return rc;
+	if (conforming)
+		msg_report_valid(rep);
+	else
+		msg_check(*m, mdef, rep);
+	return rc;
 }
 
 extern "C" int tlv_msg_parse_run(struct tlv_msg *m, const struct tlv_def *def,
                                  const struct tlv_msg_def *mdef, uint8_t type, const uint8_t *data,
                                  size_t len, size_t ies_offset)
 {
-	return parse<false>(m, def, mdef, nullptr, type, data, len, ies_offset, TLV_TYPE_NONE);
+	return parse<false, false>(m, def, mdef, nullptr, type, data, len, ies_offset,
+	                           TLV_TYPE_NONE, nullptr);
 }
 
 extern "C" int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_def *def,
@@ -244,8 +266,8 @@ extern "C" int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_def
 {
 	// Read through its bytes: a C caller may pass any number, and loading
 	// one outside the enumerators as a tlv_kind is undefined in C++.
-	return parse<false>(m, def, mdef, nullptr, type, data, len, ies_offset,
-	                    velk::kind_of_value(unknown_as));
+	return parse<false, false>(m, def, mdef, nullptr, type, data, len, ies_offset,
+	                           velk::kind_of_value(unknown_as), nullptr);
 }
 
 int velk::msg_header_fault(tlv_msg *m, const uint8_t *buf, size_t len, int rc, size_t offset)

@@ -7,7 +7,10 @@
 // gsm0818_ie_known), DTAP (gsm0408_msg_parse, gsm0408_bssap_parse,
 // gsm0408_msg_encode, gsm0408_bssap_encode, and gsm0408_l3_parse on the
 // Layer 3 Information of every BSSMAP and RSL message), and tlv_msg_check
-// on each.
+// on each; every parse also in its parse-and-check form (gsm0808_msg_parse_
+// check and the others), which must give the parse's message and the full
+// check's report, and leave nothing behind that a later check or encode of
+// the changed message would trust.
 //
 // Input: byte 0 modulo 7 picks the way the message is read (see READS:
 // 0 BSSMAP, 1 BSSMAP behind the BSSAP header, 2 RSL, 3 BSSGP, 4 BSSGP
@@ -148,6 +151,18 @@ int parse_bssgp_step(tlv_msg *msg, const uint8_t *buf, size_t len)
 	return gsm0818_msg_parse_opt(msg, buf, len, GSM0818_OPT_STEP_UNKNOWN);
 }
 
+int parse_check_bssgp(tlv_msg *msg, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+{
+	return gsm0818_msg_parse_check(msg, buf, len, 0, rep);
+}
+
+int parse_check_bssgp_step(tlv_msg *msg, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+{
+	return gsm0818_msg_parse_check(msg, buf, len, GSM0818_OPT_STEP_UNKNOWN, rep);
+}
+
+using parse_check_fn = int (*)(tlv_msg *msg, const uint8_t *buf, size_t len, tlv_msg_report *rep);
+
 // The encodings a protocol offers, each with the header it must write for
 // the message M (whose element run takes BODY bytes as encoded) or the
 // error it must give before any element: 0 and HDR filled, or the error.
@@ -240,11 +255,12 @@ const Encoding enc_rsl[] = {
 const Encoding enc_bssgp[] = {{gsm0818_msg_encode, header_bssgp, gsm0818_msg_parse}};
 const Encoding enc_bssgp_step[] = {{gsm0818_msg_encode, header_bssgp, parse_bssgp_step}};
 
-// One way of reading a message: its parse, header model, element table,
-// layout of unknown tags, the definition its encoder takes for a type, and
-// its encodings.
+// One way of reading a message: its parse, the same parse with the check,
+// header model, element table, layout of unknown tags, the definition its
+// encoder takes for a type, and its encodings.
 struct Read {
 	int (*parse)(tlv_msg *msg, const uint8_t *buf, size_t len);
+	parse_check_fn parse_check;
 	Head (*head)(const uint8_t *buf, size_t len);
 	const tlv_def *(*table)();
 	tlv_kind unknown_as;
@@ -259,16 +275,16 @@ template <size_t N> constexpr size_t count(const Encoding (&)[N])
 }
 
 const Read reads[] = {
-	{parse_bssmap, head_bssmap, gsm0808_att_tlvdef, TLV_TYPE_NONE, gsm0808_msg_def, enc_bssmap,
-         count(enc_bssmap)},
-	{parse_bssap, head_bssap, gsm0808_att_tlvdef, TLV_TYPE_NONE, gsm0808_msg_def, enc_bssmap,
-         count(enc_bssmap)},
-	{gsm0858_msg_parse, head_rsl, gsm0858_att_tlvdef, TLV_TYPE_NONE, gsm0858_msg_def, enc_rsl,
-         count(enc_rsl)},
-	{gsm0818_msg_parse, head_bssgp, gsm0818_att_tlvdef, TLV_TYPE_NONE, gsm0818_msg_def,
-         enc_bssgp, count(enc_bssgp)},
-	{parse_bssgp_step, head_bssgp, gsm0818_att_tlvdef, TLV_TYPE_TvLV, gsm0818_msg_def,
-         enc_bssgp_step, count(enc_bssgp_step)},
+	{parse_bssmap, gsm0808_msg_parse_check, head_bssmap, gsm0808_att_tlvdef, TLV_TYPE_NONE,
+         gsm0808_msg_def, enc_bssmap, count(enc_bssmap)},
+	{parse_bssap, gsm0808_bssap_parse_check, head_bssap, gsm0808_att_tlvdef, TLV_TYPE_NONE,
+         gsm0808_msg_def, enc_bssmap, count(enc_bssmap)},
+	{gsm0858_msg_parse, gsm0858_msg_parse_check, head_rsl, gsm0858_att_tlvdef, TLV_TYPE_NONE,
+         gsm0858_msg_def, enc_rsl, count(enc_rsl)},
+	{gsm0818_msg_parse, parse_check_bssgp, head_bssgp, gsm0818_att_tlvdef, TLV_TYPE_NONE,
+         gsm0818_msg_def, enc_bssgp, count(enc_bssgp)},
+	{parse_bssgp_step, parse_check_bssgp_step, head_bssgp, gsm0818_att_tlvdef, TLV_TYPE_TvLV,
+         gsm0818_msg_def, enc_bssgp_step, count(enc_bssgp_step)},
 };
 
 struct Occurrence {
@@ -446,6 +462,55 @@ void expect_same_report(const tlv_msg_report &a, const tlv_msg_report &b)
 	same_places(a.misplaced, a.misplaced_count, b.misplaced, b.misplaced_count);
 }
 
+// The parse-and-check call PARSE_CHECK on BUF[0 .. LEN) into OUT against
+// the parse into M (result RC) and the full check of M (REP): the same
+// result and message, and the same report when the parse succeeds, the
+// report untouched when it fails. Nothing of the verdict stays in OUT: a
+// slot added afterwards is seen by the check and the encoder.
+void expect_parse_check(parse_check_fn parse_check, tlv_msg &out, const uint8_t *buf, size_t len,
+                        const tlv_msg &m, int rc, const tlv_msg_report &rep)
+{
+	tlv_msg_report pc;
+	std::memset(&pc, 0x5a, sizeof(pc));
+	VELK_ASSERT(parse_check(&out, buf, len, &pc) == rc);
+	VELK_ASSERT(out.def == m.def && out.type == m.type && out.ie_count == m.ie_count &&
+	            out.repeat_count == m.repeat_count && out.err_offset == m.err_offset);
+	for (unsigned t = 0; t < 256; t++)
+		VELK_ASSERT(out.ies.lv[t].val == m.ies.lv[t].val &&
+		            out.ies.lv[t].len == m.ies.lv[t].len);
+	if (rc < 0) {
+		const unsigned char *p = reinterpret_cast<const unsigned char *>(&pc);
+		for (size_t i = 0; i < sizeof(pc); i++)
+			VELK_ASSERT(p[i] == 0x5a);
+		return;
+	}
+	expect_same_report(pc, rep);
+	VELK_ASSERT(parse_check(&out, buf, len, nullptr) == VELK_TLVP_ERR_INVALID_ARG);
+	if (!m.def || pc.result != TLV_MSG_VALID)
+		return;
+	// The first tag the definition does not list, put in a valid message.
+	const auto listed = [&m](unsigned tag) {
+		for (unsigned i = 0; i < m.def->ie_count; i++)
+			if (m.def->ies[i].iei == tag)
+				return true;
+		return false;
+	};
+	unsigned stray = 0;
+	while (stray < 256 && listed(stray))
+		stray++;
+	if (stray == 256)
+		return;
+	static const uint8_t one = 1;
+	out.ies.lv[stray] = {1, &one};
+	tlv_msg_report after;
+	VELK_ASSERT(tlv_msg_check(&out, &after) == TLV_MSG_UNEXPECTED_IE);
+	struct msgb *enc = msgb_alloc(len + 300, "fuzz");
+	VELK_ASSERT(tlv_msg_encode_run(enc, out.ie_table, m.def, &out) ==
+	            VELK_TLVP_ERR_UNENCODABLE);
+	VELK_ASSERT(msgb_length(enc) == 0);
+	msgb_free(enc);
+}
+
 // Every encoding of M, whose run held the occurrences OCC, against the
 // definition ED the encoder takes for its type.
 void check_encodings(const Read &r, const tlv_msg_def *ed, const std::vector<Occurrence> &occ,
@@ -600,9 +665,9 @@ void check(const Read &r, const uint8_t *src, size_t len)
 		expect_places(rep.bad_length, rep.bad_length_count, e.bad_length);
 		expect_places(rep.misplaced, rep.misplaced_count, e.misplaced);
 		VELK_ASSERT(res == result_of(e));
-		if (rc >= 0)
-			VELK_ASSERT(m.conforms == (res == TLV_MSG_VALID && e.misplaced.empty()));
 	}
+
+	expect_parse_check(r.parse_check, back, buf, len, m, rc, rep);
 
 	// The engine's own parse knows no facts; its check works everything
 	// out, and must come to the same report.
@@ -611,7 +676,7 @@ void check(const Read &r, const uint8_t *src, size_t len)
 			? tlv_msg_parse_run(&back, table, d, m.type, buf, len, h.ies_offset)
 			: tlv_msg_parse_run_unknown(&back, table, d, m.type, buf, len, h.ies_offset,
 	                                            r.unknown_as);
-	VELK_ASSERT(plain == rc && back.conforms == 0);
+	VELK_ASSERT(plain == rc);
 	tlv_msg_report rep_plain;
 	VELK_ASSERT(tlv_msg_check(&back, &rep_plain) == res);
 	expect_same_report(rep_plain, rep);
@@ -764,10 +829,6 @@ void check_dtap_msg(const tlv_msg &msg, int rc, const uint8_t *dtap, size_t dlen
 		return;
 	}
 	VELK_ASSERT(step == 0 && rc == n);
-	// CONFORMS may be 0 for a valid message in order (the parse's order
-	// test by value pointers cannot tell an empty value from a T or
-	// SINGLE_TV element right behind it), never 1 for another.
-	VELK_ASSERT(!msg.conforms || (res == TLV_MSG_VALID && rep.misplaced_count == 0));
 
 	// Encoded with the header read: refused exactly when an element would
 	// be lost; else it parses back to the same elements and check, and
@@ -809,6 +870,12 @@ void check_dtap(const uint8_t *src, size_t len, bool bssap)
 	std::memset(&dm, 0x5a, sizeof(dm));
 	const int rc =
 		bssap ? gsm0408_bssap_parse(&dm, buf, len) : gsm0408_msg_parse(&dm, buf, len);
+	{
+		tlv_msg_report rep;
+		tlv_msg_check(&dm, &rep);
+		expect_parse_check(bssap ? gsm0408_bssap_parse_check : gsm0408_msg_parse_check,
+		                   dback, buf, len, dm, rc, rep);
+	}
 	VELK_ASSERT(rc >= 0 || rc == VELK_TLVP_ERR_OFS_BEYOND_BUFFER ||
 	            rc == VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER || rc == VELK_TLVP_ERR_UNKNOWN_TAG ||
 	            rc == VELK_TLVP_ERR_BAD_HEADER);
@@ -834,6 +901,14 @@ void check_nested(const tlv_msg &outer, uint8_t iei)
 {
 	const tlv_p_entry &e = outer.ies.lv[iei];
 	const int rc = gsm0408_l3_parse(&dm, &outer, iei);
+	{
+		tlv_msg_report rep, pc;
+		tlv_msg_check(&dm, &rep);
+		std::memset(&pc, 0x5a, sizeof(pc));
+		VELK_ASSERT(gsm0408_l3_parse_check(&dback, &outer, iei, &pc) == rc);
+		if (rc >= 0)
+			expect_same_report(pc, rep);
+	}
 	if (!e.val) {
 		VELK_ASSERT(rc == VELK_TLVP_ERR_INVALID_ARG && dm.ie_count == 0);
 		return;

@@ -131,8 +131,7 @@ VELK_EXPORT const char *gsm0408_ie_name(uint8_t pd, uint8_t type, uint8_t iei);
  * gsm0408_msg_parse - parse the DTAP message BUF[0 .. LEN): its header,
  * then, for a defined message, its positional elements, its tagged run and
  * its rest octets. Fills *M as tlv_msg_parse_run does, M->TYPE the type
- * with N(SD) clear, M->IES_OFFSET behind the header, M->CONFORMS as
- * gsm0808_msg_parse sets it. A message not defined here (another protocol,
+ * with N(SD) clear, M->IES_OFFSET behind the header. A message not defined here (another protocol,
  * an unknown type) has its header read and nothing else: M->DEF null, no
  * elements, and tlv_msg_check reports TLV_MSG_UNKNOWN_TYPE.
  * Returns the number of elements, or an error code: VELK_TLVP_ERR_OFS_
@@ -152,6 +151,20 @@ VELK_EXPORT int gsm0408_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t 
  * header cut short gives VELK_TLVP_ERR_OFS_BEYOND_BUFFER.
  */
 VELK_EXPORT int gsm0408_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t len);
+
+/*
+ * gsm0408_msg_parse_check, gsm0408_bssap_parse_check - gsm0408_msg_parse
+ * (gsm0408_bssap_parse) of BUF[0 .. LEN) into *M and, when it succeeds,
+ * tlv_msg_check of M into *REP, in one call (a message the parse finds
+ * conforming to its type is reported valid without a pass of its own).
+ * Returns what the parse returns; *REP is filled only when that is not an
+ * error, and left as it was otherwise. Null REP gives VELK_TLVP_ERR_INVALID_
+ * ARG with *M untouched. M keeps nothing of the verdict.
+ */
+VELK_EXPORT int gsm0408_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                        struct tlv_msg_report *rep);
+VELK_EXPORT int gsm0408_bssap_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                          struct tlv_msg_report *rep);
 
 /*
  * gsm0408_find - the slot of the element of identity IDENT in the parsed or
@@ -193,6 +206,13 @@ VELK_EXPORT int gsm0408_bssap_encode(struct msgb *msg, uint8_t dlci, const struc
  * emptied, when not null).
  */
 VELK_EXPORT int gsm0408_l3_parse(struct tlv_msg *inner, const struct tlv_msg *outer, uint8_t iei);
+
+/* gsm0408_l3_parse_check - gsm0408_l3_parse and, when it succeeds,
+ * tlv_msg_check of INNER into *REP, as gsm0408_msg_parse_check: returns what
+ * gsm0408_l3_parse returns, *REP filled only on success; null REP gives
+ * VELK_TLVP_ERR_INVALID_ARG with *INNER untouched. */
+VELK_EXPORT int gsm0408_l3_parse_check(struct tlv_msg *inner, const struct tlv_msg *outer,
+                                       uint8_t iei, struct tlv_msg_report *rep);
 
 VELK_END_DECLS
 

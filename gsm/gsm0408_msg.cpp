@@ -70,8 +70,9 @@ int read_header(gsm0408_hdr *h, const uint8_t *buf, size_t len, size_t *at)
 	return r.len;
 }
 
-// The DTAP message at BUF[FROM .. LEN), M->DATA being BUF.
-int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t from)
+// The DTAP message at BUF[FROM .. LEN), M->DATA being BUF; the check into
+// REP when not null.
+int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t from, tlv_msg_report *rep)
 {
 	gsm0408_hdr h;
 	// The common header, two octets without a TI extension, read on the
@@ -99,10 +100,43 @@ int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t from)
 		                              buf, ies, ies, TLV_TYPE_NONE);
 		m->len = len;
 		m->run_offset = len; // nothing is read behind the header
+		if (rep && n >= 0)
+			velk::msg_check(*m, nullptr, rep);
 		return n;
 	}
-	return velk::msg_parse(m, mdef->ie_table, mdef, facts, h.type, buf, len, ies,
-	                       TLV_TYPE_NONE);
+	return velk::msg_parse(m, mdef->ie_table, mdef, facts, h.type, buf, len, ies, TLV_TYPE_NONE,
+	                       rep);
+}
+
+int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+{
+	if (int rc = velk::msg_precheck(m, buf, len))
+		return rc;
+	return parse_from(m, buf, len, 0, rep);
+}
+
+// The BSSAP DTAP header, then the message.
+int bssap_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+{
+	if (int rc = velk::msg_precheck(m, buf, len))
+		return rc;
+	if (buf[0] != GSM0408_BSSAP_DISCR_DTAP)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
+	if (len < GSM0408_BSSAP_HDR_LEN)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, len);
+	if (buf[2] != len - GSM0408_BSSAP_HDR_LEN)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 2);
+	return parse_from(m, buf, len, GSM0408_BSSAP_HDR_LEN, rep);
+}
+
+// The message in element IEI of OUTER.
+int l3_parse(tlv_msg *inner, const tlv_msg *outer, uint8_t iei, tlv_msg_report *rep)
+{
+	if (!inner)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	if (!outer || !outer->ies.lv[iei].val)
+		return velk::msg_header_fault(inner, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
+	return parse_from(inner, outer->ies.lv[iei].val, outer->ies.lv[iei].len, 0, rep);
 }
 
 // Writes the header of H with type TYPE at OUT (room for 3 octets);
@@ -168,22 +202,28 @@ extern "C" int gsm0408_hdr_read(struct gsm0408_hdr *h, const uint8_t *buf, size_
 
 extern "C" int gsm0408_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = velk::msg_precheck(m, buf, len))
-		return rc;
-	return parse_from(m, buf, len, 0);
+	return msg_parse(m, buf, len, nullptr);
 }
 
 extern "C" int gsm0408_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = velk::msg_precheck(m, buf, len))
-		return rc;
-	if (buf[0] != GSM0408_BSSAP_DISCR_DTAP)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
-	if (len < GSM0408_BSSAP_HDR_LEN)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, len);
-	if (buf[2] != len - GSM0408_BSSAP_HDR_LEN)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 2);
-	return parse_from(m, buf, len, GSM0408_BSSAP_HDR_LEN);
+	return bssap_parse(m, buf, len, nullptr);
+}
+
+extern "C" int gsm0408_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                       struct tlv_msg_report *rep)
+{
+	if (!rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return msg_parse(m, buf, len, rep);
+}
+
+extern "C" int gsm0408_bssap_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                         struct tlv_msg_report *rep)
+{
+	if (!rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return bssap_parse(m, buf, len, rep);
 }
 
 extern "C" const struct tlv_p_entry *gsm0408_find(const struct tlv_msg *m, uint16_t ident)
@@ -205,10 +245,14 @@ extern "C" int gsm0408_bssap_encode(struct msgb *msg, uint8_t dlci, const struct
 
 extern "C" int gsm0408_l3_parse(struct tlv_msg *inner, const struct tlv_msg *outer, uint8_t iei)
 {
-	if (!inner)
-		return VELK_TLVP_ERR_INVALID_ARG;
-	if (!outer || !outer->ies.lv[iei].val)
-		return velk::msg_header_fault(inner, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
 	// The parse itself, not its exported symbol (a call through the PLT).
-	return parse_from(inner, outer->ies.lv[iei].val, outer->ies.lv[iei].len, 0);
+	return l3_parse(inner, outer, iei, nullptr);
+}
+
+extern "C" int gsm0408_l3_parse_check(struct tlv_msg *inner, const struct tlv_msg *outer,
+                                      uint8_t iei, struct tlv_msg_report *rep)
+{
+	if (!rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return l3_parse(inner, outer, iei, rep);
 }

@@ -63,9 +63,7 @@ VELK_EXPORT const struct tlv_msg_def *gsm0808_msg_def(uint8_t type);
  * gsm0808_msg_parse - parse the BSSMAP message BUF[0 .. LEN): the message
  * type octet, then the elements (no BSSAP header). Fills *M as
  * tlv_msg_parse_run does (an undefined type still has its elements read,
- * with M->DEF null), and sets M->CONFORMS for a whole message of a defined
- * type, so that tlv_msg_check of a conforming message costs next to
- * nothing. Returns the number of elements, or an error code:
+ * with M->DEF null). Returns the number of elements, or an error code:
  * VELK_TLVP_ERR_OFS_BEYOND_BUFFER for an empty message (ERR_OFFSET 0), the
  * cursor's error for a broken element (ERR_OFFSET, ERR_TAG), or
  * VELK_TLVP_ERR_INVALID_ARG for null M, or null BUF with a non-zero LEN.
@@ -81,6 +79,23 @@ VELK_EXPORT int gsm0808_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t 
  * VELK_TLVP_ERR_OFS_BEYOND_BUFFER.
  */
 VELK_EXPORT int gsm0808_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t len);
+
+/*
+ * gsm0808_msg_parse_check, gsm0808_bssap_parse_check - gsm0808_msg_parse
+ * (gsm0808_bssap_parse) of BUF[0 .. LEN) into *M and, when it succeeds,
+ * gsm0808_msg_check of M into *REP, in one call: the parse tells on the
+ * way, from facts of the type worked out beforehand, whether the message
+ * carries every mandatory element and nothing else, in order and within
+ * its lengths, and then fills *REP as valid without a pass of its own.
+ * Returns what the parse returns; *REP is filled only when that is not an
+ * error, and left as it was otherwise. Null REP gives VELK_TLVP_ERR_INVALID_
+ * ARG with *M untouched. M keeps nothing of the verdict: a check of M after
+ * it is changed works everything out again.
+ */
+VELK_EXPORT int gsm0808_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                        struct tlv_msg_report *rep);
+VELK_EXPORT int gsm0808_bssap_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                          struct tlv_msg_report *rep);
 
 /*
  * gsm0808_msg_encode - append the BSSMAP message M: the type octet M->TYPE,

@@ -15,14 +15,38 @@ namespace {
 
 constexpr uint8_t bssap_discr_bssmap = 0x00;
 
-// The type octet at BUF[TYPE_AT], then the elements.
-int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t type_at)
+// The type octet at BUF[TYPE_AT], then the elements; the check into REP
+// when not null.
+int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t type_at, tlv_msg_report *rep)
 {
 	const uint8_t type = buf[type_at];
 	const velk::msg_facts *facts;
 	const tlv_msg_def *mdef = velk::gsm0808_find(type, &facts);
 	return velk::msg_parse(m, velk::gsm0808_table(), mdef, facts, type, buf, len, type_at + 1,
-	                       TLV_TYPE_NONE);
+	                       TLV_TYPE_NONE, rep);
+}
+
+int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+{
+	if (int rc = velk::msg_precheck(m, buf, len))
+		return rc;
+	return parse_from(m, buf, len, 0, rep);
+}
+
+// The BSSAP header, then the message.
+int bssap_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+{
+	if (int rc = velk::msg_precheck(m, buf, len))
+		return rc;
+	if (buf[0] != bssap_discr_bssmap)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
+	if (len == 1)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
+	if (buf[1] != len - 2)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 1);
+	if (len == 2)
+		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 2);
+	return parse_from(m, buf, len, 2, rep);
 }
 
 // The BSSAP header (discriminator, length) when BSSAP, the type octet, then
@@ -44,24 +68,28 @@ int encode(struct msgb *msg, const tlv_msg *m, bool bssap)
 
 extern "C" int gsm0808_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = velk::msg_precheck(m, buf, len))
-		return rc;
-	return parse_from(m, buf, len, 0);
+	return msg_parse(m, buf, len, nullptr);
 }
 
 extern "C" int gsm0808_bssap_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
 {
-	if (int rc = velk::msg_precheck(m, buf, len))
-		return rc;
-	if (buf[0] != bssap_discr_bssmap)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 0);
-	if (len == 1)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 1);
-	if (buf[1] != len - 2)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_BAD_HEADER, 1);
-	if (len == 2)
-		return velk::msg_header_fault(m, buf, len, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, 2);
-	return parse_from(m, buf, len, 2);
+	return bssap_parse(m, buf, len, nullptr);
+}
+
+extern "C" int gsm0808_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                       struct tlv_msg_report *rep)
+{
+	if (!rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return msg_parse(m, buf, len, rep);
+}
+
+extern "C" int gsm0808_bssap_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                         struct tlv_msg_report *rep)
+{
+	if (!rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return bssap_parse(m, buf, len, rep);
 }
 
 extern "C" int gsm0808_msg_encode(struct msgb *msg, const struct tlv_msg *m)

@@ -127,6 +127,18 @@ VELK_EXPORT int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, siz
 VELK_EXPORT int gsm0818_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len);
 
 /*
+ * gsm0818_msg_parse_check - gsm0818_msg_parse_opt of BUF[0 .. LEN) with
+ * OPTS into *M and, when it succeeds, gsm0818_msg_check of M into *REP, in
+ * one call (a PDU the parse finds conforming to its type is reported valid
+ * without a pass of its own). Returns what the parse returns; *REP is
+ * filled only when that is not an error, and left as it was otherwise.
+ * Null REP gives VELK_TLVP_ERR_INVALID_ARG with *M untouched. M keeps
+ * nothing of the verdict.
+ */
+VELK_EXPORT int gsm0818_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                        unsigned opts, struct tlv_msg_report *rep);
+
+/*
  * gsm0818_msg_encode - append the BSSGP PDU M: the type octet M->TYPE, for
  * DL-UNITDATA and UL-UNITDATA the 7 octets of TLLI (current) and QoS
  * Profile, then the elements in the order of its definition, as

@@ -12,8 +12,10 @@
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0818_internal.h"
 
-extern "C" int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, size_t len,
-                                     unsigned opts)
+namespace {
+
+// The PDU with OPTS; the check into REP when not null.
+int parse(tlv_msg *m, const uint8_t *buf, size_t len, unsigned opts, tlv_msg_report *rep)
 {
 	if (m && (opts & ~GSM0818_OPT_STEP_UNKNOWN))
 		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
@@ -31,7 +33,23 @@ extern "C" int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, size
 	const velk::msg_facts *facts;
 	const tlv_msg_def *mdef = velk::gsm0818_find(type, &facts);
 	return velk::msg_parse(m, velk::gsm0818_table(), mdef, facts, type, buf, len, ies_offset,
-	                       unknown_as);
+	                       unknown_as, rep);
+}
+
+} // namespace
+
+extern "C" int gsm0818_msg_parse_opt(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                     unsigned opts)
+{
+	return parse(m, buf, len, opts, nullptr);
+}
+
+extern "C" int gsm0818_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                       unsigned opts, struct tlv_msg_report *rep)
+{
+	if (!rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return parse(m, buf, len, opts, rep);
 }
 
 extern "C" int gsm0818_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)

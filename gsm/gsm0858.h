@@ -122,6 +122,18 @@ VELK_EXPORT uint8_t gsm0858_msg_group(uint8_t type);
 VELK_EXPORT int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len);
 
 /*
+ * gsm0858_msg_parse_check - gsm0858_msg_parse of BUF[0 .. LEN) into *M and,
+ * when it succeeds, gsm0858_msg_check of M into *REP, in one call (a
+ * message the parse finds conforming to its type is reported valid without
+ * a pass of its own). Returns what the parse returns; *REP is filled only
+ * when that is not an error, and left as it was otherwise. Null REP gives
+ * VELK_TLVP_ERR_INVALID_ARG with *M untouched. M keeps nothing of the
+ * verdict.
+ */
+VELK_EXPORT int gsm0858_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                        struct tlv_msg_report *rep);
+
+/*
  * gsm0858_msg_encode - append the RSL message M: the discriminator, the type
  * octet M->TYPE, then the elements in the order of its definition, as
  * tlv_msg_encode_run writes them. DISCRIMINATOR 0 writes the discriminator

@@ -28,9 +28,8 @@ bool known_discriminator(uint8_t d)
 	}
 }
 
-} // namespace
-
-extern "C" int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
+// The header, then the elements; the check into REP when not null.
+int parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
 {
 	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
@@ -44,7 +43,22 @@ extern "C" int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t l
 	const velk::msg_facts *facts;
 	const tlv_msg_def *mdef = velk::gsm0858_find(type, buf[0] & ~GSM0858_MDISC_T_BIT, &facts);
 	return velk::msg_parse(m, velk::gsm0858_table(), mdef, facts, type, buf, len,
-	                       GSM0858_HDR_LEN, TLV_TYPE_NONE);
+	                       GSM0858_HDR_LEN, TLV_TYPE_NONE, rep);
+}
+
+} // namespace
+
+extern "C" int gsm0858_msg_parse(struct tlv_msg *m, const uint8_t *buf, size_t len)
+{
+	return parse(m, buf, len, nullptr);
+}
+
+extern "C" int gsm0858_msg_parse_check(struct tlv_msg *m, const uint8_t *buf, size_t len,
+                                       struct tlv_msg_report *rep)
+{
+	if (!rep)
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return parse(m, buf, len, rep);
 }
 
 extern "C" int gsm0858_msg_encode(struct msgb *msg, const struct tlv_msg *m, uint8_t discriminator)

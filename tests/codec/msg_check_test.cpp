@@ -247,28 +247,24 @@ TEST(MsgCheck, LengthsAndOrder)
 		bytes msg;
 		int result;
 		std::vector<size_t> bad, misplaced;
-		int conforms;
 	} rows[] = {
 		{"in order, within bounds",
 	         {0x01, 0x01, 0x01, 0xa, 0x02, 0x00, 0x01, 0x03, 1, 2, 3},
 	         TLV_MSG_VALID,
 	         {},
-	         {},
-	         1},
-		{"first too long", {0x01, 0x01, 0x03, 1, 2, 3}, TLV_MSG_BAD_LENGTH, {1}, {}, 0},
+	         {}},
+		{"first too long", {0x01, 0x01, 0x03, 1, 2, 3}, TLV_MSG_BAD_LENGTH, {1}, {}},
 		{"second too short",
 	         {0x01, 0x01, 0x01, 0xa, 0x01, 0x01, 0xb},
 	         TLV_MSG_BAD_LENGTH,
 	         {4},
-	         {},
-	         0},
+	         {}},
 		{"0x02 behind the second 0x01",
 	         {0x01, 0x01, 0x01, 0xa, 0x01, 0x03, 1, 2, 3, 0x02, 0x00},
 	         TLV_MSG_VALID,
 	         {},
-	         {9},
-	         0},
-		{"0x02 first", {0x01, 0x02, 0x00, 0x01, 0x01, 0x0a}, TLV_MSG_VALID, {}, {3}, 0},
+	         {9}},
+		{"0x02 first", {0x01, 0x02, 0x00, 0x01, 0x01, 0x0a}, TLV_MSG_VALID, {}, {3}},
 	};
 	for (const auto &r : rows) {
 		SCOPED_TRACE(r.label);

@@ -30,6 +30,12 @@ using gsm_test::encode_into;
 const bytes lur = {0x05, 0x08, 0x70, 0x62, 0xf2, 0x20, 0x00, 0x01, 0x33, 0x08, 0x29, 0x26,
                    0x20, 0x00, 0x00, 0x00, 0x00, 0x10, 0x33, 0x03, 0x57, 0x58, 0xa6};
 
+// The slot of the element of identity IDENT in M's definition.
+tlv_p_entry *slot_of(tlv_msg *m, uint16_t ident)
+{
+	return &m->ies.lv[gsm0408_find(m, ident) - m->ies.lv];
+}
+
 std::unique_ptr<tlv_msg> parsed(const bytes &b, int *rc)
 {
 	auto m = std::make_unique<tlv_msg>();
@@ -230,9 +236,13 @@ TEST(Gsm0408, ParseFaultsAndUnknownMessages)
 		tlv_msg m;
 		EXPECT_EQ(gsm0408_msg_parse(&m, in.data(), c.msg.size()), c.rc);
 		EXPECT_EQ(m.err_offset, c.err_offset);
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0408_msg_parse, gsm0408_msg_parse_check,
+		                                         c.msg));
 	}
 	// Messages without a definition: the header is read, nothing else.
 	for (const bytes &b : {bytes{0x08, 0x01, 0x02, 0x03}, bytes{0x05, 0x3f, 0x99}}) {
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0408_msg_parse, gsm0408_msg_parse_check,
+		                                         b));
 		tlv_msg m;
 		EXPECT_EQ(gsm0408_msg_parse(&m, b.data(), b.size()), 0);
 		EXPECT_EQ(m.def, nullptr);
@@ -247,6 +257,95 @@ TEST(Gsm0408, ParseFaultsAndUnknownMessages)
 	tlv_msg m;
 	EXPECT_EQ(gsm0408_msg_parse(nullptr, lur.data(), lur.size()), VELK_TLVP_ERR_INVALID_ARG);
 	EXPECT_EQ(gsm0408_msg_parse(&m, nullptr, 3), VELK_TLVP_ERR_INVALID_ARG);
+	// Without a report to fill, the parse-and-check functions touch nothing.
+	std::memset(&m, 0x5a, sizeof(m));
+	EXPECT_EQ(gsm0408_msg_parse_check(&m, lur.data(), lur.size(), nullptr),
+	          VELK_TLVP_ERR_INVALID_ARG);
+	EXPECT_EQ(gsm0408_bssap_parse_check(&m, lur.data(), lur.size(), nullptr),
+	          VELK_TLVP_ERR_INVALID_ARG);
+	EXPECT_EQ(m.type, 0x5a);
+	EXPECT_EQ(m.ie_count, 0x5a5a5a5a);
+}
+
+// A LOCATION UPDATING REQUEST that the parse and check found valid, changed
+// afterwards, is checked and encoded as a message built with the same
+// content: positional and tagged slots added, emptied or resized, a repeat.
+TEST(Gsm0408, ChangedAfterItsCheck)
+{
+	const flush in(lur);
+	static const uint8_t v[8] = {0x29, 0x26, 0x20, 0x00, 0x00, 0x00, 0x00, 0x10};
+	const struct {
+		const char *label;
+		void (*change)(tlv_msg *);
+		int check;
+		int encode; // bytes, or the error
+	} rows[] = {
+		{"as parsed", [](tlv_msg *) {}, TLV_MSG_VALID, 23},
+		{"a slot the message does not list",
+	         [](tlv_msg *m) {
+			 m->ies.lv[0x99] = {1, v};
+		 },
+	         TLV_MSG_UNEXPECTED_IE, VELK_TLVP_ERR_UNENCODABLE},
+		{"the Mobile Identity emptied",
+	         [](tlv_msg *m) {
+			 *slot_of(m, GSM0408_EI_MOBILE_IDENTITY) = {0, nullptr};
+		 },
+	         TLV_MSG_MISSING_IE, VELK_TLVP_ERR_UNENCODABLE},
+		{"the Mobile Identity shortened",
+	         [](tlv_msg *m) {
+			 *slot_of(m, GSM0408_EI_MOBILE_IDENTITY) = {5, v};
+		 },
+	         TLV_MSG_VALID, 20},
+		{"the LAI a byte short",
+	         [](tlv_msg *m) { slot_of(m, GSM0408_EI_LOCATION_AREA_IDENTIFICATION)->len = 4; },
+	         TLV_MSG_BAD_LENGTH, VELK_TLVP_ERR_UNENCODABLE},
+		{"the CKSN half octet given two octets",
+	         [](tlv_msg *m) {
+			 *slot_of(m, GSM0408_EI_CIPHERING_KEY_SEQUENCE_NUMBER) = {2, v};
+		 },
+	         TLV_MSG_BAD_LENGTH, VELK_TLVP_ERR_UNENCODABLE},
+		{"the optional classmark 2 dropped",
+	         [](tlv_msg *m) {
+			 *slot_of(m, GSM0408_EI_MOBILE_STATION_CLASSMARK_2) = {0, nullptr};
+		 },
+	         TLV_MSG_VALID, 18},
+		{"a repeat of the classmark 2",
+	         [](tlv_msg *m) {
+			 const auto tag = static_cast<uint8_t>(
+				 slot_of(m, GSM0408_EI_MOBILE_STATION_CLASSMARK_2) - m->ies.lv);
+			 m->repeat[0] = {tag, 3, v, 0};
+			 m->repeat_count = 1;
+		 },
+	         TLV_MSG_REPEATED_IE, VELK_TLVP_ERR_UNENCODABLE},
+	};
+	const gsm0408_hdr h{GSM0408_PD_MM, 0, 0, 0, 0, 0};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.label);
+		tlv_msg m;
+		tlv_msg_report rep;
+		ASSERT_EQ(gsm0408_msg_parse_check(&m, in.data(), lur.size(), &rep), 6);
+		ASSERT_EQ(rep.result, TLV_MSG_VALID);
+		r.change(&m);
+		EXPECT_EQ(tlv_msg_check(&m, &rep), r.check);
+		bytes out;
+		EXPECT_EQ(encode_into([&](msgb *b) { return gsm0408_msg_encode(b, &h, &m); }, &out),
+		          r.encode);
+
+		tlv_msg built{};
+		built.type = m.type;
+		built.def = m.def;
+		built.ies = m.ies;
+		built.repeat_count = m.repeat_count;
+		std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
+		tlv_msg_report brep;
+		EXPECT_EQ(tlv_msg_check(&built, &brep), r.check);
+		EXPECT_TRUE(gsm_test::same_report(rep, brep, false));
+		bytes bout;
+		EXPECT_EQ(encode_into([&](msgb *b) { return gsm0408_msg_encode(b, &h, &built); },
+		                      &bout),
+		          r.encode);
+		EXPECT_EQ(bout, out);
+	}
 }
 
 TEST(Gsm0408, ValuesOfAWrongLength)
@@ -269,7 +368,7 @@ TEST(Gsm0408, ValuesOfAWrongLength)
 	EXPECT_EQ(rep.bad_length[1].iei, d->ies[3].iei);
 	EXPECT_EQ(rep.bad_length[1].len, 10);
 	EXPECT_EQ(rep.bad_length[1].offset, 6u);
-	EXPECT_EQ(m->conforms, 0);
+	EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0408_msg_parse, gsm0408_msg_parse_check, csr));
 
 	const bytes progress = {0x03, 0x03, 0x01, 0x88};
 	m = parsed(progress, &rc);
@@ -463,6 +562,8 @@ TEST(Gsm0408, BssapDtap)
 {
 	const bytes framed = cat({0x01, 0x80, static_cast<uint8_t>(lur.size())}, lur);
 	const flush in(framed);
+	EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0408_bssap_parse, gsm0408_bssap_parse_check,
+	                                         framed));
 	tlv_msg m;
 	ASSERT_EQ(gsm0408_bssap_parse(&m, in.data(), framed.size()), 6);
 	EXPECT_EQ(m.data, in.data());
@@ -492,6 +593,8 @@ TEST(Gsm0408, BssapDtap)
 		const flush fin(f.msg);
 		EXPECT_EQ(gsm0408_bssap_parse(&m, fin.data(), f.msg.size()), f.rc);
 		EXPECT_EQ(m.err_offset, f.err_offset);
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0408_bssap_parse,
+		                                         gsm0408_bssap_parse_check, f.msg));
 	}
 	// The BSSMAP parse refuses DTAP, as before.
 	EXPECT_EQ(gsm0808_bssap_parse(&m, in.data(), framed.size()), VELK_TLVP_ERR_BAD_HEADER);
@@ -517,6 +620,21 @@ TEST(Gsm0408, Layer3InformationInOneCall)
 	EXPECT_EQ(inner.ie_count, 0);
 	EXPECT_EQ(gsm0408_l3_parse(nullptr, &outer, GSM0808_IE_CAUSE), VELK_TLVP_ERR_INVALID_ARG);
 	EXPECT_EQ(gsm0408_l3_parse(&inner, nullptr, GSM0808_IE_CAUSE), VELK_TLVP_ERR_INVALID_ARG);
+
+	// Parsed and checked in one call: valid; the report untouched when the
+	// element is absent, and no report to fill touches nothing.
+	tlv_msg_report rep;
+	ASSERT_EQ(gsm0408_l3_parse_check(&inner, &outer, GSM0808_IE_LAYER_3_INFORMATION, &rep), 6);
+	EXPECT_EQ(rep.result, TLV_MSG_VALID);
+	EXPECT_EQ(rep.missing_count + rep.unexpected_count + rep.misplaced_count, 0u);
+	rep.result = -1;
+	EXPECT_EQ(gsm0408_l3_parse_check(&inner, &outer, GSM0808_IE_CAUSE, &rep),
+	          VELK_TLVP_ERR_INVALID_ARG);
+	EXPECT_EQ(rep.result, -1);
+	inner.ie_count = 77;
+	EXPECT_EQ(gsm0408_l3_parse_check(&inner, &outer, GSM0808_IE_LAYER_3_INFORMATION, nullptr),
+	          VELK_TLVP_ERR_INVALID_ARG);
+	EXPECT_EQ(inner.ie_count, 77);
 }
 
 } // namespace

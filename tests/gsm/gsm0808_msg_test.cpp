@@ -17,6 +17,7 @@
 #include "codec/tlv.h"
 #include "core/msgb.h"
 #include "gsm/gsm0808.h"
+#include "tests/gsm/msg_test_util.h"
 
 namespace {
 
@@ -326,15 +327,20 @@ TEST(Gsm0808Msg, Faults)
 			EXPECT_EQ(m.err_tag, r.err_tag);
 			continue;
 		}
-		// The parse of the BSSMAP functions, which knows the type's facts,
-		// and the engine's own, after which the check works it all out.
+		// The parse of the BSSMAP functions and the engine's own, after
+		// which the check works it all out; the parse and check in one
+		// call, which knows the type's facts, reports the same.
 		tlv_msg plain;
 		const size_t hdr = r.with_header ? 3 : 1;
 		ASSERT_EQ(tlv_msg_parse_run(&plain, gsm0808_att_tlvdef(), gsm0808_msg_def(m.type),
 		                            m.type, in.mem.get(), in.len, hdr),
 		          r.parse_rc);
-		EXPECT_EQ(plain.conforms, 0);
-		EXPECT_EQ(m.conforms, r.check == TLV_MSG_VALID);
+		EXPECT_TRUE(
+			r.with_header
+				? gsm_test::parse_check_agrees(gsm0808_bssap_parse,
+		                                               gsm0808_bssap_parse_check, r.wire)
+				: gsm_test::parse_check_agrees(gsm0808_msg_parse,
+		                                               gsm0808_msg_parse_check, r.wire));
 		for (const tlv_msg *p : {&m, &plain}) {
 			tlv_msg_report rep;
 			std::memset(&rep, 0x5a, sizeof(rep));
@@ -597,15 +603,14 @@ TEST(Gsm0808Msg, EncodeRefusals)
 	extra.ies.lv[GSM0808_IE_IMSI] = {3, imsi};
 	rows.push_back(
 		{"element the type does not carry", extra, 64, false, VELK_TLVP_ERR_UNENCODABLE});
-	// A parsed message that conforms lets the encoder skip the scan for
-	// such slots; once changed, and CONFORMS reset as its contract asks,
-	// the slot is found again.
+	// A parsed message that checked valid, then had a slot added: the
+	// encoder finds the slot all the same.
 	static const uint8_t parsed_clear[] = {0x20, 0x04, 0x01, 0x09};
 	tlv_msg changed;
-	EXPECT_EQ(gsm0808_msg_parse(&changed, parsed_clear, sizeof(parsed_clear)), 1);
-	EXPECT_EQ(changed.conforms, 1);
+	tlv_msg_report valid;
+	EXPECT_EQ(gsm0808_msg_parse_check(&changed, parsed_clear, sizeof(parsed_clear), &valid), 1);
+	EXPECT_EQ(valid.result, TLV_MSG_VALID);
 	changed.ies.lv[GSM0808_IE_IMSI] = {3, imsi};
-	changed.conforms = 0;
 	rows.push_back({"element added to a parsed message", changed, 64, false,
 	                VELK_TLVP_ERR_UNENCODABLE});
 	tlv_msg twice = clear;
@@ -753,7 +758,8 @@ TEST(Gsm0808Msg, CheckLengthsOrderRepeats)
 		const flush in(r.msg);
 		tlv_msg m;
 		ASSERT_GE(gsm0808_msg_parse(&m, in.mem.get(), in.len), 0);
-		EXPECT_EQ(m.conforms, 0 + (r.check == TLV_MSG_VALID && r.misplaced.empty()));
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0808_msg_parse, gsm0808_msg_parse_check,
+		                                         r.msg));
 		tlv_msg_report rep;
 		std::memset(&rep, 0x5a, sizeof(rep));
 		EXPECT_EQ(gsm0808_msg_check(&m, &rep), r.check);
@@ -777,18 +783,15 @@ TEST(Gsm0808Msg, EmptyValueRightBeforeATagOnlyElement)
 	const struct {
 		const char *label;
 		bytes msg;
-		int conforms;
 		std::vector<place> misplaced;
 	} rows[] = {
 		{"COMPLETE LAYER 3 INFORMATION: empty Layer 3 Information, then Redirect Attempt "
 	         "Flag, in order",
 	         {0x57, 0x05, 0x03, 0x05, 0x00, 0x01, 0x17, 0x00, 0x85},
-	         1,
 	         {}},
 		{"ASSIGNMENT REQUEST: empty Global Call Reference, then the Talker Flag listed "
 	         "before it",
 	         {0x01, 0x0b, 0x03, 0x01, 0x08, 0x01, 0x89, 0x00, 0x35},
-	         0,
 	         {{GSM0808_IE_TALKER_FLAG, 8}}},
 	};
 	for (const auto &r : rows) {
@@ -796,16 +799,20 @@ TEST(Gsm0808Msg, EmptyValueRightBeforeATagOnlyElement)
 		const flush in(r.msg);
 		tlv_msg m;
 		ASSERT_EQ(gsm0808_msg_parse(&m, in.mem.get(), in.len), 3);
-		EXPECT_EQ(m.conforms, r.conforms);
 		tlv_msg_report rep;
-		m.conforms = 0; // the full check, which reads the bytes
 		EXPECT_EQ(gsm0808_msg_check(&m, &rep), TLV_MSG_VALID);
 		EXPECT_EQ(places(rep.misplaced, rep.misplaced_count), r.misplaced);
+		// The parse's own order test, by value pointers, comes to the
+		// same.
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0808_msg_parse, gsm0808_msg_parse_check,
+		                                         r.msg));
 	}
 }
 
-// A parsed message changed afterwards is checked on what it now holds, as
-// the encoder would write it: an added slot, a dropped one, a repeat.
+// A parsed message that the parse and check found valid, changed
+// afterwards, is checked and encoded on what it now holds, as a message
+// built from scratch with the same content: an added slot, a dropped one, a
+// repeat, a changed value. Nothing of the first verdict is trusted.
 TEST(Gsm0808Msg, CheckSeesChangesAfterTheParse)
 {
 	const bytes wire = {0x20, 0x04, 0x01, 0x09};
@@ -839,19 +846,44 @@ TEST(Gsm0808Msg, CheckSeesChangesAfterTheParse)
 			 m->ies.lv[GSM0808_IE_CAUSE] = {3, v};
 		 },
 	         TLV_MSG_BAD_LENGTH, 6},
+		{"the bytes pointed elsewhere",
+	         [](tlv_msg *m, const uint8_t *, const uint8_t *) {
+			 static const uint8_t other[] = {0x20, 0x04, 0x01, 0x0a, 0x04, 0x01, 0x0b};
+			 m->data = other;
+			 m->len = sizeof(other);
+		 },
+	         TLV_MSG_VALID, 4},
+		{"the definition of another type",
+	         [](tlv_msg *m, const uint8_t *, const uint8_t *) {
+			 m->def = gsm0808_msg_def(GSM0808_MT_CLEAR_COMPLETE);
+		 },
+	         TLV_MSG_UNEXPECTED_IE, 4},
 	};
 	for (const auto &r : rows) {
 		SCOPED_TRACE(r.label);
 		tlv_msg m;
-		ASSERT_EQ(gsm0808_msg_parse(&m, in.mem.get(), in.len), 1);
-		ASSERT_EQ(m.conforms, 1);
-		r.change(&m, op, cause);
-		m.conforms = 0;
 		tlv_msg_report rep;
+		ASSERT_EQ(gsm0808_msg_parse_check(&m, in.mem.get(), in.len, &rep), 1);
+		ASSERT_EQ(rep.result, TLV_MSG_VALID);
+		r.change(&m, op, cause);
 		EXPECT_EQ(gsm0808_msg_check(&m, &rep), r.check);
 		EXPECT_EQ(tlv_msg_check(&m, &rep), r.check);
 		bytes out;
 		EXPECT_EQ(encode(m, &out), r.encode);
+
+		// The same content in a message built to be encoded.
+		tlv_msg built{};
+		built.type = m.type;
+		built.def = m.def;
+		built.ies = m.ies;
+		built.repeat_count = m.repeat_count;
+		std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
+		tlv_msg_report brep;
+		EXPECT_EQ(gsm0808_msg_check(&built, &brep), r.check);
+		EXPECT_TRUE(gsm_test::same_report(rep, brep, false));
+		bytes bout;
+		EXPECT_EQ(encode(built, &bout), r.encode);
+		EXPECT_EQ(bout, out);
 	}
 }
 
@@ -904,8 +936,8 @@ TEST(Gsm0808Msg, BuiltHandoverRequestTargetAsRepeat)
 	EXPECT_EQ(out, want);
 	const flush in(out);
 	tlv_msg p;
-	ASSERT_EQ(gsm0808_msg_parse(&p, in.mem.get(), in.len), 5);
-	EXPECT_EQ(p.conforms, 1);
+	ASSERT_EQ(gsm0808_msg_parse_check(&p, in.mem.get(), in.len, &rep), 5);
+	EXPECT_EQ(rep.result, TLV_MSG_VALID);
 	ASSERT_EQ(p.repeat_count, 1u);
 	EXPECT_EQ(p.repeat[0].val[2], 0x02);
 

@@ -184,8 +184,12 @@ TEST(Gsm0818Msg, ParseCheckEncode)
 		EXPECT_TRUE(slots_are(m.ies, in.data(), c.slots));
 		EXPECT_EQ(m.repeat_count, c.repeats);
 
-		// The parse tells a conforming message at once.
-		EXPECT_EQ(m.conforms, c.check == TLV_MSG_VALID);
+		// Parse and check in one call report what the full check does.
+		const auto parse_check = [](tlv_msg *p, const uint8_t *buf, size_t len,
+		                            tlv_msg_report *r) {
+			return gsm0818_msg_parse_check(p, buf, len, 0, r);
+		};
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0818_msg_parse, parse_check, c.pdu));
 		tlv_msg_report rep;
 		EXPECT_EQ(tlv_msg_check(&m, &rep), c.check);
 		EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count), c.missing);

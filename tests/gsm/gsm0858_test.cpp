@@ -202,8 +202,9 @@ TEST(Gsm0858Msg, ParseCheckEncode)
 		EXPECT_EQ(m.def, gsm0858_msg_def(m.type));
 		EXPECT_TRUE(slots_are(m.ies, in.data(), c.slots));
 
-		// The parse tells a conforming message at once.
-		EXPECT_EQ(m.conforms, c.check == TLV_MSG_VALID);
+		// Parse and check in one call report what the full check does.
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0858_msg_parse, gsm0858_msg_parse_check,
+		                                         c.msg));
 		tlv_msg_report rep;
 		EXPECT_EQ(tlv_msg_check(&m, &rep), c.check);
 		EXPECT_EQ(bytes(rep.missing, rep.missing + rep.missing_count), c.missing);

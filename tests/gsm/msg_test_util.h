@@ -1,10 +1,11 @@
 /* SPDX-License-Identifier: Apache-2.0 */
-// Helpers shared by the whole-message tests of the RSL and BSSGP files.
+// Helpers shared by the whole-message tests of the protocol files.
 #ifndef VELK_TESTS_GSM_MSG_TEST_UTIL_H
 #define VELK_TESTS_GSM_MSG_TEST_UTIL_H
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,73 @@ inline bytes cat(bytes a, const bytes &b)
 {
 	a.insert(a.end(), b.begin(), b.end());
 	return a;
+}
+
+// Are the reports A and B the same: result, counts, and every list entry up
+// to its count (with OFFSETS false, but for its offset: a parsed message
+// whose bytes still give its slots is reported with the offsets of the
+// bytes, one built to be encoded with 0)?
+inline ::testing::AssertionResult same_report(const tlv_msg_report &a, const tlv_msg_report &b,
+                                              bool offsets = true)
+{
+	const auto places = [offsets](const tlv_msg_place *p, unsigned n, const tlv_msg_place *q,
+	                              unsigned k) {
+		if (n != k)
+			return false;
+		for (unsigned i = 0; i < n && i < TLV_MSG_REPORT_MAX; i++)
+			if (p[i].iei != q[i].iei || p[i].len != q[i].len ||
+			    (offsets && p[i].offset != q[i].offset))
+				return false;
+		return true;
+	};
+	if (a.result != b.result)
+		return ::testing::AssertionFailure()
+		       << "result " << a.result << " against " << b.result;
+	if (a.missing_count != b.missing_count ||
+	    std::memcmp(a.missing, b.missing,
+	                a.missing_count < TLV_MSG_REPORT_MAX ? a.missing_count
+	                                                     : TLV_MSG_REPORT_MAX))
+		return ::testing::AssertionFailure() << "missing elements differ";
+	if (!places(a.unexpected, a.unexpected_count, b.unexpected, b.unexpected_count) ||
+	    !places(a.repeated, a.repeated_count, b.repeated, b.repeated_count) ||
+	    !places(a.bad_length, a.bad_length_count, b.bad_length, b.bad_length_count) ||
+	    !places(a.misplaced, a.misplaced_count, b.misplaced, b.misplaced_count) ||
+	    a.repeats_unseen != b.repeats_unseen)
+		return ::testing::AssertionFailure() << "listed elements differ";
+	return ::testing::AssertionSuccess();
+}
+
+// PARSE_CHECK(m, buf, len, rep) on MSG (in a block of its size) held to
+// PARSE(m, buf, len) and tlv_msg_check of what that parsed: the same result
+// and elements, and, when the parse succeeds, the same report; when it
+// fails, the report left as it was.
+template <typename P, typename PC>
+::testing::AssertionResult parse_check_agrees(P parse, PC parse_check, const bytes &msg)
+{
+	const codec_test::flush in(msg.data(), msg.size());
+	auto a = std::make_unique<tlv_msg>(), b = std::make_unique<tlv_msg>();
+	const int rc = parse(a.get(), in.data(), msg.size());
+	tlv_msg_report full, rep;
+	std::memset(&rep, 0x5a, sizeof(rep));
+	const int rc2 = parse_check(b.get(), in.data(), msg.size(), &rep);
+	if (rc2 != rc)
+		return ::testing::AssertionFailure()
+		       << "parse " << rc << ", with the check " << rc2;
+	if (a->def != b->def || a->ie_count != b->ie_count || a->repeat_count != b->repeat_count ||
+	    a->err_offset != b->err_offset)
+		return ::testing::AssertionFailure() << "the parses differ";
+	for (unsigned t = 0; t < 256; t++)
+		if (a->ies.lv[t].val != b->ies.lv[t].val || a->ies.lv[t].len != b->ies.lv[t].len)
+			return ::testing::AssertionFailure() << "slot " << t << " differs";
+	if (rc < 0) {
+		tlv_msg_report untouched;
+		std::memset(&untouched, 0x5a, sizeof(untouched));
+		if (std::memcmp(&rep, &untouched, sizeof(rep)))
+			return ::testing::AssertionFailure() << "a failed parse filled the report";
+		return ::testing::AssertionSuccess();
+	}
+	tlv_msg_check(a.get(), &full);
+	return same_report(rep, full);
 }
 
 // MSG (a well-formed message) cut to each length short of its own, each

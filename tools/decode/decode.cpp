@@ -209,7 +209,9 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 
 	const parse_fn parse = form == input_form::header ? p.header->parse : p.parse;
 	std::memset(static_cast<void *>(&m), 0, sizeof(m));
-	out.rc = parse(&m, data, len);
+	// The check comes with the parse (its report is read below, once the
+	// walk agrees with the parse).
+	out.rc = parse(&m, data, len, &out.report);
 	// The parse reached the element run when it set the message up over
 	// these bytes with a run behind a header of at least the type octet.
 	const bool in_run = m.data == data && m.ies_offset > 0 && m.ies_offset <= len &&
@@ -258,7 +260,6 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 		return;
 	}
 
-	tlv_msg_check(&m, &out.report);
 	out.checked = true;
 	if (out.report.result == TLV_MSG_UNKNOWN_TYPE && p.type_note)
 		p.type_note(data, out.ies_offset, out.type, out.note);

@@ -142,9 +142,9 @@ std::span<const header_value> bssgp_header_values(uint8_t type)
 
 // Every BSSGP element carries its length: elements of a later release are
 // stepped over and listed, and the check reports them.
-int bssgp_parse(tlv_msg *m, const uint8_t *buf, size_t len)
+int bssgp_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
 {
-	return gsm0818_msg_parse_opt(m, buf, len, GSM0818_OPT_STEP_UNKNOWN);
+	return gsm0818_msg_parse_check(m, buf, len, GSM0818_OPT_STEP_UNKNOWN, rep);
 }
 
 // BSSAP carries DTAP (discriminator 0x01) beside BSSMAP.
@@ -157,7 +157,7 @@ constexpr header_form bssap = {
 	"bssap",
 	"the line starts with the BSSAP header: BSSMAP (discriminator 0x00, length) or DTAP "
 	"(0x01, DLCI, length)",
-	gsm0808_bssap_parse,
+	gsm0808_bssap_parse_check,
 	bssap_field,
 	bssap_note,
 	bssap_route,
@@ -167,7 +167,7 @@ constexpr header_form bssap_dtap = {
 	"bssap",
 	"the line starts with the BSSAP header: BSSMAP (discriminator 0x00, length) or DTAP "
 	"(0x01, DLCI, length)",
-	gsm0408_bssap_parse,
+	gsm0408_bssap_parse_check,
 	dtap::bssap_field,
 	dtap::bssap_note,
 };
@@ -176,7 +176,7 @@ constexpr protocol table[] = {
 	{
 		"bssmap",
 		"BSSMAP, A interface, 3GPP TS 48.008",
-		gsm0808_msg_parse,
+		gsm0808_msg_parse_check,
 		bssmap_field,
 		&bssap,
 		gsm0808_ie_name,
@@ -195,7 +195,7 @@ constexpr protocol table[] = {
 	{
 		"rsl",
 		"Abis RSL, BSC to BTS, 3GPP TS 48.058",
-		gsm0858_msg_parse,
+		gsm0858_msg_parse_check,
 		rsl_field,
 		nullptr,
 		gsm0858_ie_name,
@@ -234,7 +234,7 @@ constexpr protocol table[] = {
 	{
 		"dtap",
 		"DTAP layer 3: MM and CC (3GPP TS 24.008), RR (44.018), SMS CP (24.011)",
-		gsm0408_msg_parse,
+		gsm0408_msg_parse_check,
 		dtap::field,
 		&bssap_dtap,
 		dtap::ie_name,

@@ -17,9 +17,10 @@
 
 namespace velk_decode {
 
-// Parses a whole message (header, then elements) into *M, as the protocol's
-// *_parse functions of gsm/ do.
-using parse_fn = int (*)(tlv_msg *m, const uint8_t *buf, size_t len);
+// Parses a whole message (header, then elements) into *M and, when the parse
+// succeeds, checks it into *REP, as the protocol's *_parse_check functions
+// of gsm/ do.
+using parse_fn = int (*)(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep);
 
 // Names the header field at OFFSET of a message that failed before its
 // elements ("message type", "BSSAP length").
