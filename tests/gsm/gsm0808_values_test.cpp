@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0808_values.h"
+#include "tests/gsm/values_test_util.h"
 #include "value_test_util.h"
 
 using valtest::hex;
@@ -236,84 +236,23 @@ TEST(Gsm0808Values, BrokenValuesRejected)
 	}
 }
 
-// Every field of D (and of its nested descriptions): within the struct,
-// a key of its own, a name function where it is coded.
-void check_desc(const velk_value_desc *d, std::set<const velk_value_desc *> &seen)
-{
-	if (!seen.insert(d).second)
-		return;
-	SCOPED_TRACE(d->name);
-	ASSERT_GT(d->field_count, 0u);
-	std::set<std::string> keys;
-	for (size_t i = 0; i < d->field_count; i++) {
-		const velk_field &f = d->fields[i];
-		SCOPED_TRACE(f.key);
-		EXPECT_TRUE(keys.insert(f.key).second) << "key used twice";
-		for (const char *c = f.key; *c; c++)
-			EXPECT_TRUE((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') ||
-			            *c == '_');
-		switch (f.kind) {
-		case VELK_FIELD_ENUM:
-			ASSERT_NE(f.name, nullptr);
-			for (unsigned v = 0; v < 256; v++)
-				EXPECT_NE(f.name(v), nullptr);
-			[[fallthrough]];
-		case VELK_FIELD_UINT:
-		case VELK_FIELD_HEX:
-		case VELK_FIELD_BOOL:
-			EXPECT_TRUE(f.size == 1 || f.size == 2 || f.size == 4 || f.size == 8);
-			EXPECT_LE(f.offset + f.size, d->size);
-			break;
-		case VELK_FIELD_DIGITS:
-			EXPECT_LE(f.offset + f.size, d->size);
-			break;
-		case VELK_FIELD_BYTES:
-		case VELK_FIELD_IPADDR:
-			EXPECT_LE(f.offset + f.size, d->size);
-			EXPECT_LE(f.count_offset + f.count_size, d->size);
-			break;
-		case VELK_FIELD_STRUCT:
-			ASSERT_NE(f.sub, nullptr);
-			EXPECT_LE(f.offset + f.sub->size, d->size);
-			check_desc(f.sub, seen);
-			break;
-		case VELK_FIELD_LIST:
-			ASSERT_NE(f.sub, nullptr);
-			EXPECT_EQ(f.elem_size, f.sub->size);
-			EXPECT_LE(f.offset + size_t{f.elem_size} * f.max, d->size);
-			EXPECT_LE(f.count_offset + f.count_size, d->size);
-			check_desc(f.sub, seen);
-			break;
-		default:
-			ADD_FAILURE() << "kind " << unsigned{f.kind};
-		}
-	}
-}
-
+// Every description is sound, refuses null arguments, and round-trips its
+// samples at every cut and with any one bit changed; every element that has
+// a description is defined in the element table, and has a sample.
 TEST(Gsm0808Values, EveryDescriptionWalks)
 {
-	std::set<const velk_value_desc *> seen;
+	std::vector<values_test::row> rows;
+	for (const auto &[iei, values] : samples)
+		for (const char *v : values)
+			rows.push_back({gsm0808_ie_name(iei), iei, v, {}});
+	size_t covered = 0;
+	EXPECT_TRUE(values_test::walk(gsm0808_value_desc, rows, &covered));
+	EXPECT_EQ(covered, samples.size());
 	for (unsigned iei = 0; iei < 256; iei++) {
-		const velk_value_desc *d = gsm0808_value_desc(static_cast<uint8_t>(iei));
-		if (!d)
-			continue;
-		SCOPED_TRACE(gsm0808_ie_name(static_cast<uint8_t>(iei)));
-		EXPECT_NE(gsm0808_att_tlvdef()->entry[iei].type, TLV_TYPE_NONE);
-		ASSERT_NE(d->dec, nullptr);
-		ASSERT_NE(d->enc, nullptr);
-		check_desc(d, seen);
-		// Null arguments, as gsm/values.h says for every coder.
-		const uint8_t octet = 0;
-		valtest::blob out(d->size);
-		uint8_t buf[8];
-		EXPECT_EQ(d->dec(nullptr, &octet, 1), VELK_VALUE_ERR_INVALID);
-		EXPECT_EQ(d->dec(out.get(), nullptr, 1), VELK_VALUE_ERR_INVALID);
-		EXPECT_EQ(d->enc(nullptr, 0, nullptr), VELK_VALUE_ERR_INVALID);
-		EXPECT_EQ(d->enc(buf, sizeof buf, nullptr), VELK_VALUE_ERR_INVALID);
-		const auto s = samples.find(static_cast<uint8_t>(iei));
-		ASSERT_NE(s, samples.end()) << "no sample value";
-		for (const char *v : s->second)
-			valtest::round_trip(d, hex(v));
+		if (gsm0808_value_desc(static_cast<uint8_t>(iei))) {
+			EXPECT_NE(gsm0808_att_tlvdef()->entry[iei].type, TLV_TYPE_NONE)
+				<< gsm0808_ie_name(static_cast<uint8_t>(iei));
+		}
 	}
 }
 

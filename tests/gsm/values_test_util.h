@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: Apache-2.0 */
-// Helpers shared by the element value tests of the RSL and BSSGP files: a
+// Helpers shared by the element value tests of BSSMAP, RSL and BSSGP: a
 // value decoded through its description and checked field by key, the
 // soundness of a description, the round trip of a value at every cut, and
 // the values and structs the coders must refuse.
@@ -157,10 +157,15 @@ inline ::testing::AssertionResult decodes_to(const velk_value_desc *desc, const 
 	return ::testing::AssertionSuccess();
 }
 
-// DESC is sound: every key lower case and unique among its fields, every
-// coded value named, every field inside the struct; nested descriptions too.
+// DESC is sound: at least one field; every key lower case and unique among
+// its fields; a name function for ENUM fields only, and a name for every
+// coded value; integers of 1, 2, 4 or 8 octets; every field, count and list
+// inside the struct, every list entry the size of its description; nested
+// descriptions too.
 inline ::testing::AssertionResult desc_sound(const velk_value_desc *desc)
 {
+	if (desc->field_count == 0)
+		return ::testing::AssertionFailure() << desc->name << ": no field";
 	std::set<std::string> keys;
 	for (size_t i = 0; i < desc->field_count; i++) {
 		const velk_field &f = desc->fields[i];
@@ -177,12 +182,43 @@ inline ::testing::AssertionResult desc_sound(const velk_value_desc *desc)
 		if ((f.kind == VELK_FIELD_ENUM) != (f.name != nullptr))
 			return ::testing::AssertionFailure()
 			       << at << ": a name function for ENUM only";
-		if (f.kind == VELK_FIELD_ENUM && (!f.name(0) || !f.name(0xffff)))
-			return ::testing::AssertionFailure() << at << ": a null name";
-		const size_t size = f.kind == VELK_FIELD_STRUCT && f.sub ? f.sub->size : f.size;
+		if (f.kind == VELK_FIELD_ENUM) {
+			if (!f.name(0xffff))
+				return ::testing::AssertionFailure() << at << ": a null name";
+			for (unsigned v = 0; v < 256; v++)
+				if (!f.name(v))
+					return ::testing::AssertionFailure()
+					       << at << ": a null name for " << v;
+		}
+		switch (f.kind) {
+		case VELK_FIELD_UINT:
+		case VELK_FIELD_HEX:
+		case VELK_FIELD_ENUM:
+		case VELK_FIELD_BOOL:
+			if (f.size != 1 && f.size != 2 && f.size != 4 && f.size != 8)
+				return ::testing::AssertionFailure()
+				       << at << ": an integer of " << unsigned{f.size} << " octets";
+			break;
+		case VELK_FIELD_DIGITS:
+		case VELK_FIELD_BYTES:
+		case VELK_FIELD_IPADDR:
+		case VELK_FIELD_STRUCT:
+			break;
+		case VELK_FIELD_LIST:
+			if (!f.sub || f.elem_size != f.sub->size)
+				return ::testing::AssertionFailure()
+				       << at << ": an entry not the size of its description";
+			break;
+		default:
+			return ::testing::AssertionFailure() << at << ": kind " << unsigned{f.kind};
+		}
+		const size_t size = f.kind == VELK_FIELD_STRUCT && f.sub ? f.sub->size
+		                    : f.kind == VELK_FIELD_LIST ? size_t{f.elem_size} * f.max
+		                                                : f.size;
 		if (f.offset + size > desc->size)
 			return ::testing::AssertionFailure() << at << ": outside the struct";
-		if ((f.kind == VELK_FIELD_BYTES || f.kind == VELK_FIELD_LIST) &&
+		if ((f.kind == VELK_FIELD_BYTES || f.kind == VELK_FIELD_LIST ||
+		     f.kind == VELK_FIELD_IPADDR) &&
 		    (f.count_size == 0 || f.count_offset + f.count_size > desc->size))
 			return ::testing::AssertionFailure() << at << ": count outside the struct";
 		if (f.kind == VELK_FIELD_STRUCT || f.kind == VELK_FIELD_LIST) {
