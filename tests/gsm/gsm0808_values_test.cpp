@@ -13,9 +13,8 @@
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0808_values.h"
 #include "tests/gsm/values_test_util.h"
-#include "value_test_util.h"
 
-using valtest::hex;
+using values_test::hex;
 
 namespace {
 
@@ -223,7 +222,7 @@ TEST(Gsm0808Values, SamplesRoundTrip)
 		ASSERT_NE(d, nullptr) << gsm0808_ie_name(iei);
 		for (const char *v : values) {
 			SCOPED_TRACE(std::string(gsm0808_ie_name(iei)) + ": " + v);
-			valtest::round_trip(d, hex(v));
+			EXPECT_TRUE(values_test::round_trips(d, hex(v)));
 		}
 	}
 }
@@ -232,7 +231,7 @@ TEST(Gsm0808Values, BrokenValuesRejected)
 {
 	for (const broken &b : broken_values) {
 		SCOPED_TRACE(std::string(gsm0808_ie_name(b.iei)) + ": " + b.hex);
-		valtest::rejects(gsm0808_value_desc(b.iei), hex(b.hex), b.err);
+		EXPECT_TRUE(values_test::refused(gsm0808_value_desc(b.iei), hex(b.hex), b.err));
 	}
 }
 
@@ -263,13 +262,14 @@ TEST(Gsm0808Values, CutAndFlippedSamplesKeepTheRoundTrip)
 {
 	size_t accepted = 0, rejected = 0;
 	auto probe = [&](const velk_value_desc *d, const std::vector<uint8_t> &v) {
-		valtest::blob s(d->size);
-		if (valtest::decode(d, s.get(), v) != 0) {
+		values_test::value_mem s;
+		const codec_test::flush in(v);
+		if (d->dec(s.b, in.data(), v.size()) != 0) {
 			rejected++;
 			return;
 		}
 		accepted++;
-		valtest::round_trip(d, v);
+		EXPECT_TRUE(values_test::round_trips(d, v));
 	};
 	for (const auto &[iei, values] : samples) {
 		const velk_value_desc *d = gsm0808_value_desc(iei);
@@ -384,9 +384,9 @@ TEST(Gsm0808Values, CellIdentifierList)
 	// fit the struct.
 	std::vector<uint8_t> big(1 + 2 * 128, 0x11);
 	big[0] = GSM0808_CELL_ID_CI;
-	valtest::rejects(d, big, VELK_VALUE_ERR_LIST_BOUND);
+	EXPECT_TRUE(values_test::refused(d, big, VELK_VALUE_ERR_LIST_BOUND));
 	big.resize(1 + 2 * 127);
-	valtest::round_trip(d, big);
+	EXPECT_TRUE(values_test::round_trips(d, big));
 
 	l = {};
 	l.discriminator = GSM0808_CELL_ID_BSS;

@@ -315,22 +315,33 @@ struct refusal {
 	int err;
 };
 
-// Every value of ROWS, flush against the end of its block, is refused by
-// the decoder of LOOKUP's description with the row's error, and the struct
-// is left as it was.
+// VAL, flush against the end of its block, is refused by DESC's decoder
+// with ERR, and the struct is left as it was.
+inline ::testing::AssertionResult refused(const velk_value_desc *desc, const bytes &val, int err)
+{
+	if (!desc)
+		return ::testing::AssertionFailure() << "no description";
+	const codec_test::flush in(val);
+	value_mem s;
+	std::memset(s.b, 0x5a, sizeof s.b);
+	const int rc = desc->dec(s.b, in.data(), val.size());
+	if (rc != err)
+		return ::testing::AssertionFailure()
+		       << desc->name << ": decode gives " << rc << ", not " << err;
+	for (size_t i = 0; i < desc->size; i++)
+		if (s.b[i] != 0x5a)
+			return ::testing::AssertionFailure()
+			       << desc->name << ": output written at " << i;
+	return ::testing::AssertionSuccess();
+}
+
+// Every value of ROWS is refused by the decoder of LOOKUP's description
+// with the row's error, the struct left as it was.
 template <typename L, size_t N> void refuses(L lookup, const refusal (&rows)[N])
 {
 	for (const refusal &r : rows) {
 		SCOPED_TRACE(r.label);
-		const velk_value_desc *d = lookup(r.iei);
-		ASSERT_NE(d, nullptr);
-		const bytes v = hex(r.hex);
-		const codec_test::flush in(v);
-		value_mem s;
-		std::memset(s.b, 0x5a, sizeof s.b);
-		EXPECT_EQ(d->dec(s.b, in.data(), v.size()), r.err);
-		for (size_t i = 0; i < d->size; i++)
-			ASSERT_EQ(s.b[i], 0x5a) << "output written at " << i;
+		EXPECT_TRUE(refused(lookup(r.iei), hex(r.hex), r.err));
 	}
 }
 
