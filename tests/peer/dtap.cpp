@@ -373,8 +373,17 @@ struct generator {
 		h[1] = d.type;
 		if (int rc = tlv_msg_encode_run(mb, &table, &def, m.get()); rc < 0)
 			fail(label + ": cannot encode: " + velk_tlvp_strerror(rc));
-		const uint8_t *buf = msgb_data(mb);
-		const size_t n = msgb_length(mb);
+		read_back(d, pd, table, label, msgb_data(mb), msgb_length(mb));
+		msgb_free(mb);
+	}
+
+	// Writes the message BUF[0 .. N), of definition D read with TABLE, and
+	// what the library reads from it.
+	void read_back(const tlv_msg_def &d, uint8_t pd, const tlv_def &table,
+	               const std::string &label, const uint8_t *buf, size_t n) const
+	{
+		tlv_msg_def def = d;
+		def.ie_table = &table;
 		el_base = buf;
 		const char *name = d.name;
 		for (const peer_name3 &pn : peer_names)
@@ -425,7 +434,39 @@ struct generator {
 		if (count != rc)
 			fail(label + ": the cursor reads another number of elements");
 		std::printf("end\n");
-		msgb_free(mb);
+	}
+
+	// Messages written by hand, for what the definitions do not describe;
+	// the library reads their elements all the same.
+	void hand_messages() const
+	{
+		static const struct {
+			uint8_t pd, type;
+			const char *label, *hex, *note;
+		} hand[] = {
+			{GSM0408_PD_CC, GSM0408_CC_SETUP, "SETUP three repeat indicators",
+		         "0305"
+		         "d1"
+		         "0401a0"
+		         "0401a0"
+		         "d1"
+		         "7c0188"
+		         "7c0188"
+		         "d1"
+		         "7d029181"
+		         "7d029181",
+		         "SETUP with the Bearer Capability, Low and High Layer Compatibility "
+		         "pairs, "
+		         "each behind its Repeat Indicator: both read all three; the library's "
+		         "check reports the third Repeat Indicator as carried once too often (the "
+		         "definition lists it twice, the most a definition lists an element)"},
+		};
+		for (const auto &h : hand) {
+			const bytes b = from_hex(h.hex);
+			std::printf("note %s\n", h.note);
+			const tlv_msg_def &d = *gsm0408_msg_def(h.pd, h.type);
+			read_back(d, h.pd, *d.ie_table, h.label, b.data(), b.size());
+		}
 	}
 
 	// The fi, fv, fn and fe records of element EL of message D, when the
@@ -542,8 +583,10 @@ struct generator {
 				message(*d, pd, table, all, base + "all");
 			}
 		}
-		if (!row)
+		if (!row) {
 			vary();
+			hand_messages();
+		}
 	}
 
 	// Applies ROW to TABLE; false when the table does not define its tag
