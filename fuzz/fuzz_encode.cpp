@@ -4,7 +4,9 @@
 // Input:
 //
 //   byte 0      bits 1..0 the protocol of the message reading (BSSMAP, RSL,
-//               BSSGP; 3 BSSMAP behind its BSSAP header), bit 2 a bare run
+//               BSSGP; 3 BSSMAP behind its BSSAP header), bit 2 a bare run;
+//               with bit 3 set, DTAP instead: bare (bit 0 clear) or behind
+//               the BSSAP header (bit 0 set)
 //   the rest    read twice: as the text of an input file of velk-encode,
 //               line by line, through the session the tool runs; and as the
 //               bytes of one message, whose velk-decode JSON is given to the
@@ -103,11 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	// As a message, through velk-decode's JSON.
 	velk_decode::options opt;
 	const char *const protos[] = {"bssmap", "rsl", "bssgp", "bssmap"};
-	opt.proto = velk_decode::find_protocol(protos[flags & 3]);
-	if (flags & 4)
-		opt.form = velk_decode::input_form::ies;
-	else if ((flags & 3) == 3)
-		opt.form = velk_decode::input_form::header;
+	if (flags & 8) {
+		// DTAP behind BSSAP is read as BSSMAP is, by its discriminator.
+		opt.proto = velk_decode::find_protocol(flags & 1 ? "bssmap" : "dtap");
+		if (flags & 1)
+			opt.form = velk_decode::input_form::header;
+	} else {
+		opt.proto = velk_decode::find_protocol(protos[flags & 3]);
+		if (flags & 4)
+			opt.form = velk_decode::input_form::ies;
+		else if ((flags & 3) == 3)
+			opt.form = velk_decode::input_form::header;
+	}
 	opt.json = true;
 	const std::string hex = to_hex(data + 1, size - 1);
 	if (hex.empty() || hex.size() > 2 * 65536)

@@ -25,13 +25,15 @@ const char *const footer =
 	R"(Input: JSON Lines as velk-decode --json writes them, from the files named
 (standard input when none is given, or for -). Blank lines are skipped.
 Each record gives:
-  proto             bssmap, rsl or bssgp
+  proto             bssmap, rsl, bssgp or dtap
   form              "message", "ies" (a bare run) or a header option ("bssap")
   header            hex of the bytes before the elements, type included
-                    (not read for "ies")
-  elements          [{iei, fields or value}]: an element is written from
-                    its fields object where one is given (not null), else
-                    from its value in hex
+                    (not read for "ies"); for DTAP the TI or skip indicator,
+                    TI extension and N(SD) are written as it gives them
+  elements          [{iei, l3, fields or value}]: an element is written from
+                    the layer-3 message of its l3 object where it carries
+                    one that decoded, else from its fields object where one
+                    is given (not null), else from its value in hex
 Every other key is ignored. A message must carry every mandatory element of
 its type and nothing else; its elements are written in the order the
 standard gives them, whatever their order in the record. A bare run is

@@ -44,10 +44,17 @@ msg='01 0b 03 01 08 01 01 00 21 0a 09 03 01 23 45 67 89 ab cd ef 7c 06 c0 a8 64 
 "$decode" --json '20 04 01 09' >>"$tmp/rec.jsonl"
 "$decode" --json --proto rsl '08 21 01 0a 03 00 06 04 00 01 08 01' >>"$tmp/rec.jsonl"
 want=$(echo "$msg" | tr -d ' ')
+# DTAP: bare, and behind BSSAP inside a COMPLETE LAYER 3 INFORMATION.
+dtap='73852502e090'
+nested='001c5705080062f22000010002170f05087062f22000013305f412345678'
+"$decode" --json --proto dtap "$dtap" >"$tmp/dtap.jsonl"
+"$decode" --json --bssap "$nested" >>"$tmp/dtap.jsonl"
 
 expect round_trip_stdin 0 "$want" "" sh -c "\"$encode\" <\"$tmp/rec.jsonl\""
 expect round_trip_file 0 "20040109" "" "$encode" "$tmp/rec.jsonl"
 expect round_trip_rsl 0 "0821010a0300060400010801" "" "$encode" - <"$tmp/rec.jsonl"
+expect round_trip_dtap 0 "$dtap" "" "$encode" "$tmp/dtap.jsonl"
+expect round_trip_nested 0 "$nested" "" "$encode" "$tmp/dtap.jsonl"
 expect version 0 "velk-encode $version" "" "$encode" --version
 expect help 0 "JSON Lines" "" "$encode" --help
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gsm/gsm0408.h"
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0858.h"
@@ -52,12 +53,21 @@ json decode_json(const reading &r, const bytes &b)
 	return json::parse(s.out);
 }
 
+// The protocol discriminator of the DTAP record J, from its header.
+uint8_t dtap_pd(const json &j)
+{
+	const std::string h = j["header"];
+	const size_t at = j["form"] == "bssap" ? 6 : 0;
+	return static_cast<uint8_t>(std::stoul(h.substr(at + 1, 1), nullptr, 16));
+}
+
 const tlv_msg_def *definition(const json &j)
 {
 	const std::string p = j["proto"];
 	const uint8_t type = j["type"];
 	return p == "bssmap" ? gsm0808_msg_def(type)
 	       : p == "rsl"  ? gsm0858_msg_def(type)
+	       : p == "dtap" ? gsm0408_msg_def(dtap_pd(j), type)
 	                     : gsm0818_msg_def(type);
 }
 
@@ -82,6 +92,9 @@ bool in_standard_order(const json &j)
 // one-octet length form of a TvLV element of up to 127 octets, say).
 bool shortest_forms(const json &j)
 {
+	// DTAP gives each element one layout only.
+	if (j["proto"] == "dtap")
+		return true;
 	const tlv_def *def = velk_decode::find_protocol(j["proto"].get<std::string>())->tlvdef();
 	const json &els = j["elements"];
 	for (size_t i = 0; i < els.size(); i++) {
@@ -114,8 +127,11 @@ bool round_trip(const reading &r, const bytes &b, const std::string &what)
 	velk_encode::fault f;
 	const bool ok = velk_encode::encode_record(j, back, &f);
 	const bool whole = j["error"].is_null();
-	const bool valid = whole && (r.form == velk_decode::input_form::ies ||
-	                             j["check"]["result"] == "valid");
+	// The tool writes values as given, of a length their element does not
+	// allow too; it refuses what the definition forbids.
+	const bool valid =
+		whole && (r.form == velk_decode::input_form::ies ||
+	                  j["check"]["result"] == "valid" || j["check"]["result"] == "bad length");
 	if (!valid) {
 		// Refused, as a message that cannot be built, not as bad input.
 		EXPECT_FALSE(ok) << j.dump();
@@ -163,6 +179,8 @@ TEST(Encode, GoldenInputsComeBack)
 		{"ies", {"bssmap", velk_decode::input_form::ies}},
 		{"rsl", {"rsl", velk_decode::input_form::message}},
 		{"bssgp", {"bssgp", velk_decode::input_form::message}},
+		{"dtap", {"dtap", velk_decode::input_form::message}},
+		{"dtap_bssap", {"bssmap", velk_decode::input_form::header}},
 	};
 	unsigned same = 0;
 	for (const auto &f : files) {
@@ -178,7 +196,7 @@ TEST(Encode, GoldenInputsComeBack)
 			                   std::string(f.file) + ":" + std::to_string(i + 1));
 		}
 	}
-	EXPECT_GE(same, 13u); // the well-formed messages of the corpus
+	EXPECT_GE(same, 22u); // the well-formed messages of the corpus
 }
 
 TEST(Encode, FuzzSeedsComeBack)
@@ -190,14 +208,15 @@ TEST(Encode, FuzzSeedsComeBack)
 		{"rsl", velk_decode::input_form::message},
 		{"bssgp", velk_decode::input_form::message},
 		{"bssgp", velk_decode::input_form::message},
+		{"dtap", velk_decode::input_form::message},
+		{"bssmap", velk_decode::input_form::header}, // DTAP behind BSSAP
 	};
 	unsigned seeds = 0, same = 0;
 	for (const auto &e : std::filesystem::directory_iterator(VELK_MSG_CORPUS_DIR)) {
 		std::ifstream in(e.path(), std::ios::binary);
 		const bytes all((std::istreambuf_iterator<char>(in)),
 		                std::istreambuf_iterator<char>());
-		// Readings 5 and 6 are DTAP, which velk-encode does not write.
-		if (all.size() < 2 || all[0] % 7 >= std::size(readings))
+		if (all.size() < 2)
 			continue;
 		seeds++;
 		same += round_trip(readings[all[0] % 7], bytes(all.begin() + 1, all.end()),
@@ -256,6 +275,144 @@ TEST(Encode, RecordFaults)
 		EXPECT_NE(f.why.find(c.why), std::string::npos) << c.patch << ": " << f.why;
 		EXPECT_EQ(f.input, c.input) << c.patch;
 		EXPECT_EQ(out, (bytes{1, 2, 3})) << c.patch;
+	}
+}
+
+// DTAP records as velk-decode writes them: a LOCATION UPDATING REQUEST
+// (N(SD) 1; half octets, V, LV, a tagged element), a CC SETUP, a COMPLETE
+// LAYER 3 INFORMATION carrying a LOCATION UPDATING REQUEST, a CM SERVICE
+// REQUEST behind the BSSAP header.
+const reading dtap_bare{"dtap", velk_decode::input_form::message};
+const reading bssap{"bssmap", velk_decode::input_form::header};
+const bytes lu_request = {0x05, 0x48, 0x70, 0x62, 0xf2, 0x20, 0x00, 0x01, 0x33, 0x08, 0x29, 0x26,
+                          0x20, 0x00, 0x00, 0x00, 0x00, 0x10, 0x33, 0x03, 0x57, 0x58, 0xa6};
+const bytes cc_setup = {0x23, 0x45, 0x04, 0x01, 0xa0, 0x5e, 0x04, 0x81, 0x21, 0x43, 0xf5};
+const bytes complete_l3 = {0x00, 0x1c, 0x57, 0x05, 0x08, 0x00, 0x62, 0xf2, 0x20, 0x00,
+                           0x01, 0x00, 0x02, 0x17, 0x0f, 0x05, 0x08, 0x70, 0x62, 0xf2,
+                           0x20, 0x00, 0x01, 0x33, 0x05, 0xf4, 0x12, 0x34, 0x56, 0x78};
+const bytes cm_service = {0x01, 0x80, 0x10, 0x05, 0x24, 0x11, 0x03, 0x57, 0x58, 0xa6,
+                          0x08, 0x29, 0x26, 0x20, 0x00, 0x00, 0x00, 0x00, 0x10};
+
+bytes from_hex(const std::string &h)
+{
+	bytes b;
+	EXPECT_EQ(velk_decode::parse_hex(h, b).status, velk_decode::hex_status::ok) << h;
+	return b;
+}
+
+TEST(EncodeDtap, EditedRecords)
+{
+	// Each edit reaches the octets: a half octet's field into its half,
+	// the header's rules as given, an edited nested message into its
+	// element with the lengths around it worked out anew.
+	const struct {
+		const char *what;
+		const reading &r;
+		const bytes &in;
+		void (*edit)(json &);
+		const char *want;
+	} cases[] = {
+		{"CKSN, the high half", dtap_bare, lu_request,
+	         [](json &j) { j["elements"][1]["fields"]["cksn"] = 3; },
+	         "0548 30 62f2200001 33 082926200000000010 33035758a6"},
+		{"updating type, the low half", dtap_bare, lu_request,
+	         [](json &j) {
+			 j["elements"][0]["fields"]["type"] = 2;
+			 j["elements"][0]["fields"].erase("type_name");
+		 },
+	         "0548 72 62f2200001 33 082926200000000010 33035758a6"},
+		{"N(SD) 3", dtap_bare, lu_request, [](json &j) { j["header"] = "05c8"; },
+	         "05c8 70 62f2200001 33 082926200000000010 33035758a6"},
+		{"TI flag set", dtap_bare, cc_setup, [](json &j) { j["header"] = "a345"; },
+	         "a345 0401a0 5e04812143f5"},
+		{"TI extended", dtap_bare, cc_setup, [](json &j) { j["header"] = "738545"; },
+	         "738545 0401a0 5e04812143f5"},
+		{"called number", dtap_bare, cc_setup,
+	         [](json &j) { j["elements"][1]["fields"]["digits"] = "123"; },
+	         "2345 0401a0 5e038121f3"},
+		{"nested identity, longer", bssap, complete_l3,
+	         [](json &j) {
+			 j["elements"][1]["l3"]["elements"][4]["fields"] =
+				 json::parse(R"({"type":1,"odd":true,"digits":"262020000000001"})");
+		 },
+	         "001f 57 05080062f22000010002 1712 0508 70 62f2200001 33 082926200000000010"},
+		{"nested, over its value", bssap, complete_l3,
+	         [](json &j) { j["elements"][1]["value"] = "00"; },
+	         "001c 57 05080062f22000010002 170f 0508 70 62f2200001 33 05f412345678"},
+		{"BSSAP length anew, DLCI kept", bssap, cm_service,
+	         [](json &j) {
+			 j["elements"][3]["fields"] = nullptr;
+			 j["elements"][3]["value"] = "f412345678";
+		 },
+	         "01800d 0524 11 035758a6 05f412345678"},
+	};
+	for (const auto &c : cases) {
+		json j = decode_json(c.r, c.in);
+		c.edit(j);
+		bytes out;
+		velk_encode::fault f;
+		EXPECT_TRUE(velk_encode::encode_record(j, out, &f))
+			<< c.what << ": " << f.key << ": " << f.why;
+		std::string want = c.want;
+		want.erase(std::remove(want.begin(), want.end(), ' '), want.end());
+		EXPECT_EQ(out, from_hex(want)) << c.what;
+	}
+}
+
+TEST(EncodeDtap, RecordFaults)
+{
+	const struct {
+		const reading &r;
+		const bytes &in;
+		void (*edit)(json &);
+		const char *key;
+		const char *why;
+		bool input;
+	} cases[] = {
+		{dtap_bare, lu_request, [](json &j) { j["header"] = "05"; }, "header", "too short",
+	         true},
+		{dtap_bare, lu_request, [](json &j) { j["header"] = "054800"; }, "header",
+	         "has 2 octets", false},
+		{dtap_bare, lu_request, [](json &j) { j["header"] = "7305"; }, "header",
+	         "TI extension octet lacks its bit 8", false},
+		{dtap_bare, lu_request, [](json &j) { j["header"] = "053f"; }, "header",
+	         "no message type 0x3f of protocol discriminator 5", false},
+		{dtap_bare, lu_request, [](json &j) { j["elements"].erase(4); }, "elements",
+	         "lacks its mandatory Mobile Identity (0xe4)", false},
+		{dtap_bare, lu_request,
+	         [](json &j) {
+			 j["elements"][2]["fields"] = nullptr;
+			 j["elements"][2]["value"] = "62f220";
+		 },
+	         "elements[2]", "cannot carry a value of 3 octets", false},
+		{dtap_bare, lu_request,
+	         [](json &j) {
+			 j["elements"].push_back({{"iei", 0x99u}, {"value", "00"}});
+		 },
+	         "elements[6]", "0x99 is no element of LOCATION UPDATING REQUEST", false},
+		{dtap_bare, lu_request, [](json &j) { j["elements"].push_back(j["elements"][5]); },
+	         "elements[6]", "does not carry Mobile Station Classmark 2 (0x33)", false},
+		{dtap_bare, lu_request, [](json &j) { j["elements"][1]["fields"]["cksn"] = 20; },
+	         "elements[1].fields", "out of range", false},
+		{bssap, cm_service, [](json &j) { j["header"] = "0080100524"; }, "header",
+	         "BSSAP header of DTAP", true},
+		// The fault inside a nested message, keyed from the record.
+		{bssap, complete_l3,
+	         [](json &j) { j["elements"][1]["l3"]["elements"][4]["fields"]["tmsi"] = -1; },
+	         "elements[1].l3.elements[4].fields.tmsi", "", false},
+		{bssap, complete_l3, [](json &j) { j["elements"][1]["l3"]["proto"] = "rsl"; },
+	         "elements[1].l3", "expected a DTAP message", true},
+	};
+	for (const auto &c : cases) {
+		json j = decode_json(c.r, c.in);
+		c.edit(j);
+		bytes out = {1, 2, 3};
+		velk_encode::fault f;
+		EXPECT_FALSE(velk_encode::encode_record(j, out, &f)) << j.dump();
+		EXPECT_EQ(f.key, c.key) << f.why;
+		EXPECT_NE(f.why.find(c.why), std::string::npos) << c.key << ": " << f.why;
+		EXPECT_EQ(f.input, c.input) << c.key << ": " << f.why;
+		EXPECT_EQ(out, (bytes{1, 2, 3})) << c.key;
 	}
 }
 

@@ -280,7 +280,7 @@ void decode_inner(const protocol &p, decoded &out, bool values)
 		return;
 	std::unique_ptr<tlv_msg> scratch;
 	for (element &e : out.elements) {
-		if (!p.holds_l3(out.type, e.iei) || e.unknown)
+		if (p.holds_l3(out.type, e.iei) == l3_carriage::none || e.unknown)
 			continue;
 		if (!scratch)
 			scratch = std::make_unique<tlv_msg>();

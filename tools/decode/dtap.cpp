@@ -79,14 +79,14 @@ void bssap_note(const uint8_t *data, size_t len, size_t offset, int rc, std::str
 	out += buf;
 }
 
-bool bssmap_holds_l3(uint8_t, uint8_t iei)
+l3_carriage bssmap_holds_l3(uint8_t, uint8_t iei)
 {
-	return iei == GSM0808_IE_LAYER_3_INFORMATION;
+	return iei == GSM0808_IE_LAYER_3_INFORMATION ? l3_carriage::bare : l3_carriage::none;
 }
 
-bool rsl_holds_l3(uint8_t, uint8_t iei)
+l3_carriage rsl_holds_l3(uint8_t, uint8_t iei)
 {
-	return iei == GSM0858_IE_L3_INFORMATION;
+	return iei == GSM0858_IE_L3_INFORMATION ? l3_carriage::bare : l3_carriage::none;
 }
 
 } // namespace velk_decode::dtap

@@ -12,6 +12,7 @@
 #include "codec/msg.h"
 #include "codec/tlv.h"
 #include "gsm/values.h"
+#include "tools/decode/protocols.h"
 
 namespace velk_decode::dtap {
 
@@ -28,8 +29,8 @@ void bssap_note(const uint8_t *data, size_t len, size_t offset, int rc, std::str
 
 // The elements that carry a layer-3 message: BSSMAP Layer 3 Information,
 // RSL L3 Information.
-bool bssmap_holds_l3(uint8_t type, uint8_t iei);
-bool rsl_holds_l3(uint8_t type, uint8_t iei);
+l3_carriage bssmap_holds_l3(uint8_t type, uint8_t iei);
+l3_carriage rsl_holds_l3(uint8_t type, uint8_t iei);
 
 } // namespace velk_decode::dtap
 

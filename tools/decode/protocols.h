@@ -39,6 +39,11 @@ using header_note_fn = void (*)(const uint8_t *data, size_t len, size_t offset, 
 // nowhere.
 using type_note_fn = void (*)(const uint8_t *data, size_t len, uint8_t type, std::string &out);
 
+// How an element carries a layer-3 message: not at all, the message alone,
+// or behind an L2 pseudo length octet (the messages of the common control
+// channels and the broadcast channel).
+enum class l3_carriage { none, bare, pseudo_length };
+
 // A transport header a message may be read with, chosen with --OPTION.
 struct protocol;
 
@@ -91,9 +96,9 @@ struct protocol {
 	const char *(*msg_name_of)(uint8_t group, uint8_t type) = nullptr;
 	const char *(*ie_name_of)(uint8_t group, uint8_t type, uint8_t iei) = nullptr;
 	const velk_value_desc *(*value_desc_of)(uint8_t group, uint8_t type, uint8_t iei) = nullptr;
-	// Does element IEI of message TYPE carry a layer-3 message, decoded in
-	// place as DTAP? Null: none does.
-	bool (*holds_l3)(uint8_t type, uint8_t iei) = nullptr;
+	// How element IEI of message TYPE carries a layer-3 message, decoded
+	// in place as DTAP. Null: none does.
+	l3_carriage (*holds_l3)(uint8_t type, uint8_t iei) = nullptr;
 	// The header fields of a message of TYPE that are coded as element
 	// values (none: an empty span); null when no header has any.
 	std::span<const header_value> (*header_values)(uint8_t type) = nullptr;

@@ -12,10 +12,12 @@
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0858.h"
-#include "tools/decode/fields.h"
 #include "tools/decode/protocols.h"
+#include "tools/encode/record.h"
 
 namespace velk_encode {
+
+using namespace detail;
 
 namespace {
 
@@ -76,120 +78,36 @@ constexpr writer writers[] = {
 	{"bssgp", "message", gsm0818_msg_def, 0, gsm0818_msg_ies_offset, bssgp_encode},
 };
 
-bool fail(fault *f, std::string key, std::string why, bool input = false)
-{
-	f->key = std::move(key);
-	f->why = std::move(why);
-	f->input = input;
-	return false;
-}
-
-std::string hex2(unsigned v)
-{
-	char buf[8];
-	std::snprintf(buf, sizeof(buf), "0x%02x", v & 0xff);
-	return buf;
-}
-
-bool from_hex(const std::string &text, std::vector<uint8_t> &out)
-{
-	auto nibble = [](char c) -> int {
-		if (c >= '0' && c <= '9')
-			return c - '0';
-		if (c >= 'a' && c <= 'f')
-			return c - 'a' + 10;
-		if (c >= 'A' && c <= 'F')
-			return c - 'A' + 10;
-		return -1;
-	};
-	if (text.size() % 2)
-		return false;
-	out.clear();
-	for (size_t i = 0; i < text.size(); i += 2) {
-		const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
-		if (hi < 0 || lo < 0)
-			return false;
-		out.push_back(static_cast<uint8_t>(hi << 4 | lo));
-	}
-	return true;
-}
-
-// The string under KEY of J as hex octets; a fault when it is missing or
-// not hex.
-bool hex_key(const json &j, const char *key, const std::string &path, std::vector<uint8_t> &out,
-             fault *f)
-{
-	const auto it = j.find(key);
-	if (it == j.end())
-		return fail(f, path + key, "missing", true);
-	if (!it->is_string() || !from_hex(it->get<std::string>(), out))
-		return fail(f, path + key, "expected a string of hex digits, two per octet", true);
-	return true;
-}
-
-// An element of the record: its tag and value octets.
-struct item {
-	uint8_t iei;
-	std::vector<uint8_t> value;
+// The value rules of a protocol whose tags name the same element in every
+// message: CTX is the protocol, and the message's type for layer-3
+// messages.
+struct proto_ctx {
+	const velk_decode::protocol *p;
+	uint8_t type;
 };
 
-// The value octets of element J (number I of the record) of protocol P.
-bool element_value(const velk_decode::protocol &p, const json &j, size_t i, item &out, fault *f)
+const velk_value_desc *proto_desc(const void *ctx, uint8_t iei)
 {
-	const std::string path = "elements[" + std::to_string(i) + "].";
-	if (!j.is_object())
-		return fail(f, path.substr(0, path.size() - 1), "expected an object", true);
-	const auto iei = j.find("iei");
-	if (iei == j.end())
-		return fail(f, path + "iei", "missing", true);
-	if (!iei->is_number_unsigned() || iei->get<uint64_t>() > 255)
-		return fail(f, path + "iei", "expected a tag from 0 to 255", true);
-	out.iei = static_cast<uint8_t>(iei->get<unsigned>());
-
-	const auto fields = j.find("fields");
-	if (fields == j.end() || fields->is_null())
-		return hex_key(j, "value", path, out.value, f);
-
-	const velk_value_desc *d = p.value_desc ? p.value_desc(out.iei) : nullptr;
-	if (!d || !d->enc)
-		return fail(f, path + "fields",
-		            std::string(p.ie_name(out.iei)) + " (" + hex2(out.iei) +
-		                    ") has no value coding: give its value in hex under \"value\"");
-	velk_decode::value_buffer buf;
-	void *s = buf.zeroed(d->size);
-	velk_decode::field_fault ff;
-	if (!velk_decode::fields_read(*d, *fields, s, &ff))
-		return fail(f, path + "fields" + (ff.key.empty() ? "" : "." + ff.key), ff.why);
-	const int n = d->enc(nullptr, 0, s);
-	if (n < 0)
-		return fail(f, path + "fields", velk_value_strerror(n));
-	out.value.assign(static_cast<size_t>(n), 0);
-	const int w = d->enc(out.value.data(), out.value.size(), s);
-	if (w != n)
-		return fail(f, path + "fields",
-		            velk_value_strerror(w < 0 ? w : VELK_VALUE_ERR_INVALID));
-	return true;
+	const velk_decode::protocol &p = *static_cast<const proto_ctx *>(ctx)->p;
+	return p.value_desc ? p.value_desc(iei) : nullptr;
 }
 
-// Appends the octets of MB as the result.
-void take(msgb *mb, std::vector<uint8_t> &out)
+const char *proto_name(const void *ctx, uint8_t iei)
 {
-	out.assign(msgb_data(mb), msgb_data(mb) + msgb_length(mb));
+	return static_cast<const proto_ctx *>(ctx)->p->ie_name(iei);
 }
 
-struct msgb_owner {
-	msgb *mb;
-	~msgb_owner()
-	{
-		msgb_free(mb);
-	}
-};
+velk_decode::l3_carriage proto_l3(const void *ctx, uint8_t iei)
+{
+	const proto_ctx &c = *static_cast<const proto_ctx *>(ctx);
+	return c.p->holds_l3(c.type, iei);
+}
 
 // The message of writer W with header HEADER and elements ITEMS, checked
 // against its definition.
 bool encode_message(const velk_decode::protocol &p, const writer &w,
-                    const std::vector<uint8_t> &header, const std::vector<item> &items, msgb *mb,
-                    fault *f)
+                    const std::vector<uint8_t> &header, const std::vector<item> &items,
+                    const element_rules &rules, msgb *mb, fault *f)
 {
 	if (header.size() <= w.type_at)
 		return fail(f, "header", "too short for the message type", true);
@@ -202,7 +120,6 @@ bool encode_message(const velk_decode::protocol &p, const writer &w,
 	if (!md)
 		return fail(f, "header", "no message type " + hex2(type) + " in " + p.name);
 
-	static const uint8_t none = 0;
 	auto m = std::make_unique<tlv_msg>();
 	std::memset(static_cast<void *>(m.get()), 0, sizeof(*m));
 	m->type = type;
@@ -220,37 +137,9 @@ bool encode_message(const velk_decode::protocol &p, const writer &w,
 			            std::string(p.ie_name(it.iei)) + " (" + hex2(it.iei) +
 			                    "): its layout cannot carry a value of " +
 			                    std::to_string(it.value.size()) + " octets");
-		const uint8_t *val = it.value.empty() ? &none : it.value.data();
-		tlv_p_entry &slot = m->ies.lv[it.iei];
-		if (!slot.val) {
-			slot.len = static_cast<uint16_t>(it.value.size());
-			slot.val = val;
-		} else if (m->repeat_count < TLV_MSG_MAX_REPEATS) {
-			m->repeat[m->repeat_count++] = {
-				it.iei, static_cast<uint16_t>(it.value.size()), val, 0};
-		} else
-			return fail(f, key, "more repeated elements than a message holds");
-		m->ie_count++;
 	}
-
-	tlv_msg_report rep;
-	tlv_msg_check(m.get(), &rep);
-	if (rep.missing_count)
-		return fail(f, "elements",
-		            std::string(md->name) + " lacks its mandatory " +
-		                    p.ie_name(rep.missing[0]) + " (" + hex2(rep.missing[0]) + ")");
-	if (rep.unexpected_count) {
-		// The element at fault: the occurrence of the tag beyond those
-		// the definition carries, the last one given.
-		const uint8_t tag = rep.unexpected[0].iei;
-		size_t at = 0;
-		for (size_t i = 0; i < items.size(); i++)
-			if (items[i].iei == tag)
-				at = i;
-		return fail(f, "elements[" + std::to_string(at) + "]",
-		            std::string(md->name) + " does not carry " + p.ie_name(tag) + " (" +
-		                    hex2(tag) + ") there");
-	}
+	if (!file_and_check(*m, items, rules, f))
+		return false;
 	const int rc = w.encode(mb, m.get(), header);
 	if (rc < 0)
 		return fail(f, "",
@@ -277,6 +166,13 @@ bool encode_record(const json &j, std::vector<uint8_t> &out, fault *f)
 	if (form_it == j.end() || !form_it->is_string())
 		return fail(f, "form", "missing", true);
 	const std::string form = form_it->get<std::string>();
+	if (p == &velk_decode::dtap_protocol() && (form == "message" || form == "bssap")) {
+		std::vector<uint8_t> msg;
+		if (!encode_dtap(j, form == "bssap", msg, nullptr, f))
+			return false;
+		out = std::move(msg);
+		return true;
+	}
 	const writer *w = nullptr;
 	for (const writer &c : writers)
 		if (form == c.form && std::strcmp(p->name, c.proto) == 0)
@@ -291,9 +187,18 @@ bool encode_record(const json &j, std::vector<uint8_t> &out, fault *f)
 	if (error != j.end() && !error->is_null())
 		return fail(f, "error", "the message did not decode; it cannot be built again");
 
+	// The header is read before the elements, whose layer-3 messages may
+	// depend on the type; its faults are reported after theirs.
+	std::vector<uint8_t> header;
+	fault header_fault;
+	const bool have_header = w && hex_key(j, "header", "", header, &header_fault);
+	const proto_ctx ctx{p, have_header && header.size() > w->type_at ? header[w->type_at]
+	                                                                 : uint8_t{0}};
+	const element_rules rules{proto_desc, proto_name, p->holds_l3 && w ? proto_l3 : nullptr,
+	                          &ctx};
 	std::vector<item> items(els->size());
 	for (size_t i = 0; i < els->size(); i++)
-		if (!element_value(*p, (*els)[i], i, items[i], f))
+		if (!read_element((*els)[i], i, rules, items[i], f))
 			return false;
 
 	size_t room = 16;
@@ -317,10 +222,11 @@ bool encode_record(const json &j, std::vector<uint8_t> &out, fault *f)
 		take(mb.mb, out);
 		return true;
 	}
-	std::vector<uint8_t> header;
-	if (!hex_key(j, "header", "", header, f))
+	if (!have_header) {
+		*f = header_fault;
 		return false;
-	if (!encode_message(*p, *w, header, items, mb.mb, f))
+	}
+	if (!encode_message(*p, *w, header, items, rules, mb.mb, f))
 		return false;
 	take(mb.mb, out);
 	return true;

@@ -4,7 +4,9 @@
 // or a header option such as "bssap"), the bytes before its elements
 // ("header", hex, the type included) and its elements ("elements": each
 // with "iei" and either "fields", read through the protocol's value
-// description, or "value" in hex; "fields" wins where both are given).
+// description, or "value" in hex; "fields" wins where both are given; an
+// element that carries a layer-3 message is written from its "l3" object,
+// a DTAP record of its own, when that message decoded).
 // Every other key is ignored. A message is checked against its type's
 // definition (every mandatory element, nothing it does not carry) and then
 // written with the protocol's encoder, its elements in the definition's
