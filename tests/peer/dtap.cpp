@@ -236,35 +236,30 @@ std::string ident_key(uint16_t ident)
 
 // Values written by hand per identity, for what a change of one field
 // cannot reach: digit counts, the forms of a value, 2- and 3-digit MNCs.
+// With VARY set, each field of the value is also changed one at a time from
+// it, as from the sample (for the fields of a form the sample does not have:
+// octet 3a, a hopping channel, ciphering on, a TMSI or TMGI).
 struct hand_value {
 	uint16_t ident;
 	const char *label;
 	const char *hex;
+	bool vary = false;
 };
 
 constexpr hand_value hand_values[] = {
 	{GSM0408_EI_MOBILE_IDENTITY, "imsi-15", "0962022143658709"},
 	{GSM0408_EI_MOBILE_IDENTITY, "imsi-14", "01620221436587f9"},
 	{GSM0408_EI_MOBILE_IDENTITY, "imsi-6", "0110325476f0"}, // the shortest
-	{GSM0408_EI_MOBILE_IDENTITY, "tmsi", "f4deadbeef"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmsi", "f4deadbeef", true},
 	{GSM0408_EI_MOBILE_IDENTITY, "tmsi-0", "f400000000"},
 	{GSM0408_EI_MOBILE_IDENTITY, "imei-15", "3a53620000000000"},
 	{GSM0408_EI_MOBILE_IDENTITY, "imeisv-16", "0353620000000000f1"},
 	{GSM0408_EI_MOBILE_IDENTITY, "none", "f0"},
 	{GSM0408_EI_MOBILE_IDENTITY, "tmgi", "05123456"},
-	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-plmn",
-         "15123456"
-         "62f220"},
-	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-plmn-mnc3",
-         "15123456"
-         "623221"},
-	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-session",
-         "25123456"
-         "7f"},
-	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-all",
-         "35ffffff"
-         "00f110"
-         "00"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-plmn", "1512345662f220"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-plmn-mnc3", "15123456623221"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-session", "251234567f"},
+	{GSM0408_EI_MOBILE_IDENTITY, "tmgi-all", "35ffffff00f11000", true},
 	{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, "mnc3", "6232211234"},
 	{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, "mcc001-mnc01", "00f110fffe"},
 	{GSM0408_EI_LOCATION_AREA_IDENTIFICATION, "mcc999-mnc999", "999999ffff"},
@@ -277,14 +272,17 @@ constexpr hand_value hand_values[] = {
 	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "digits-20", "9121436587092143658709"},
 	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "star-hash-abc", "81a1b2c3d4e5f6"},
 	{GSM0408_EI_CALLED_PARTY_BCD_NUMBER, "star-hash-abc-even", "81badcfe"},
-	{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "presentation", "01a32143f5"},
+	{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "presentation", "01a32143f5", true},
 	{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "star-hash", "81abf1"},
 	{GSM0408_EI_CONNECTED_NUMBER, "abc", "81dcfe"},
 	{GSM0408_EI_REDIRECTING_PARTY_BCD_NUMBER, "star", "81fa"},
 	{GSM0408_EI_CALLING_PARTY_BCD_NUMBER, "digits-0", "0180"},
-	{GSM0408_EI_CONNECTED_NUMBER, "presentation", "11802143"},
-	{GSM0408_EI_REDIRECTING_PARTY_BCD_NUMBER, "presentation", "11e3002143"},
+	{GSM0408_EI_CONNECTED_NUMBER, "presentation", "11802143", true},
+	{GSM0408_EI_REDIRECTING_PARTY_BCD_NUMBER, "presentation", "11e3002143", true},
 	{GSM0408_EI_CAUSE, "recommendation", "60819f"},
+	{GSM0408_EI_CIPHER_MODE_SETTING, "a5-1", "01", true},
+	{GSM0408_EI_CHANNEL_DESCRIPTION, "hopping", "0a5c45", true},
+	{GSM0408_EI_CHANNEL_DESCRIPTION_2, "hopping", "0a5c45", true},
 	{GSM0408_EI_CAUSE, "diagnostic", "e0900102"},
 };
 
@@ -508,16 +506,30 @@ struct generator {
 				idents.insert(ie.ident);
 		});
 		for (uint16_t ident : idents) {
-			std::vector<variant> hand;
+			std::vector<variant> hand, from;
 			for (const hand_value &h : hand_values)
-				if (h.ident == ident)
+				if (h.ident == ident) {
 					hand.push_back({h.label, from_hex(h.hex)});
+					if (h.vary)
+						from.push_back(hand.back());
+				}
 			// without a sample, from the zero octet the messages carry
 			bytes base = sample_of(ident);
 			if (base.empty())
 				base = {0x00};
-			for (const variant &v :
-			     value_variants(*gsm0408_value_desc(ident), base, hand)) {
+			const velk_value_desc &desc = *gsm0408_value_desc(ident);
+			std::vector<variant> all = value_variants(desc, base, hand);
+			// The fields of a form the sample does not have (octet 3a, a
+			// hopping channel, ciphering on) varied from the values by hand.
+			std::set<bytes> seen = {base};
+			for (const variant &v : all)
+				seen.insert(v.value);
+			for (const variant &h : from)
+				for (variant &v : value_variants(desc, h.value, {}))
+					if (seen.insert(v.value).second)
+						all.push_back({h.label + "/" + v.label,
+						               std::move(v.value)});
+			for (const variant &v : all) {
 				bool done = false;
 				for_each_listing([&](uint8_t pd, const tlv_msg_def &d, unsigned i,
 				                     const tlv_msg_ie &ie) {

@@ -312,7 +312,7 @@ CHANNEL_DESCRIPTION = [("timeslot", "gsm_a.rr.timeslot", "num"),
                        ("tsc", "gsm_a.rr.training_sequence", "num"),
                        ("hopping", "gsm_a.rr.hopping_channel", "num"),
                        ("arfcn", "gsm_a.rr.single_channel_arfcn", "num"),
-                       ("maio", "gsm_a.rr.maio", "num"),
+                       ("maio", "gsm_a.rr.hopping_channel_maio", "num"),
                        ("hsn", "gsm_a.rr.hsn", "num")]
 RULES["dtap"] = [
     ("MOBILE_IDENTITY", "type", "gsm_a.ie.mobileid.type", "num"),
