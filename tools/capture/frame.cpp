@@ -16,6 +16,20 @@ template <typename T> bool has(const std::vector<T> &v, uint32_t x)
 	return std::find(v.begin(), v.end(), static_cast<T>(x)) != v.end();
 }
 
+// Whether either port of a packet is one of PORTS.
+bool either(const std::vector<uint16_t> &ports, uint16_t sport, uint16_t dport)
+{
+	return has(ports, sport) || has(ports, dport);
+}
+
+// The ports of a UDP, TCP or SCTP packet, kept in the record.
+void keep_ports(record &rec, uint16_t sport, uint16_t dport)
+{
+	rec.have_ports = true;
+	rec.sport = sport;
+	rec.dport = dport;
+}
+
 constexpr const char *skip_texts[] = {
 	"link type not read",
 	"not IP",
@@ -319,10 +333,8 @@ void frame_decoder::udp_packet(const ip_out &ip)
 		fail("udp", v);
 		return;
 	}
-	rec_.have_ports = true;
-	rec_.sport = u.sport;
-	rec_.dport = u.dport;
-	if (!has(cfg_.ns_ports, u.sport) && !has(cfg_.ns_ports, u.dport)) {
+	keep_ports(rec_, u.sport, u.dport);
+	if (!either(cfg_.ns_ports, u.sport, u.dport)) {
 		skip(skip_reason::udp_port);
 		return;
 	}
@@ -356,10 +368,8 @@ void frame_decoder::tcp_packet(const ip_out &ip)
 		fail("tcp", v);
 		return;
 	}
-	rec_.have_ports = true;
-	rec_.sport = t.sport;
-	rec_.dport = t.dport;
-	if (!has(cfg_.ipa_ports, t.sport) && !has(cfg_.ipa_ports, t.dport)) {
+	keep_ports(rec_, t.sport, t.dport);
+	if (!either(cfg_.ipa_ports, t.sport, t.dport)) {
 		skip(skip_reason::tcp_port);
 		return;
 	}
@@ -392,9 +402,7 @@ void frame_decoder::bytes(tcp_stream &s, const uint8_t *p, size_t n, size_t)
 		rec_.addr = s.key.version == 4 ? addr_kind::ip4 : addr_kind::ip6;
 		std::memcpy(rec_.src, s.key.src, 16);
 		std::memcpy(rec_.dst, s.key.dst, 16);
-		rec_.have_ports = true;
-		rec_.sport = s.key.sport;
-		rec_.dport = s.key.dport;
+		keep_ports(rec_, s.key.sport, s.key.dport);
 	}
 	// Bytes of an unfinished message come first; the new bytes are read
 	// in place when nothing is held.
@@ -513,9 +521,7 @@ void frame_decoder::sctp_packet(const ip_out &ip)
 		fail("sctp", v);
 		return;
 	}
-	rec_.have_ports = true;
-	rec_.sport = s.sport;
-	rec_.dport = s.dport;
+	keep_ports(rec_, s.sport, s.dport);
 	const unsigned depth = rec_.nlayers;
 	size_t pos = 0;
 	bool any_data = false;
@@ -564,9 +570,9 @@ void frame_decoder::sctp_user(uint32_t ppid, uint16_t sport, uint16_t dport, con
 		m3ua_message(p, n);
 	else if (has(cfg_.m2pa_ppids, ppid))
 		m2pa_message(p, n);
-	else if (has(cfg_.m3ua_ports, sport) || has(cfg_.m3ua_ports, dport))
+	else if (either(cfg_.m3ua_ports, sport, dport))
 		m3ua_message(p, n);
-	else if (has(cfg_.m2pa_ports, sport) || has(cfg_.m2pa_ports, dport))
+	else if (either(cfg_.m2pa_ports, sport, dport))
 		m2pa_message(p, n);
 	else
 		skip(skip_reason::sctp_port);
