@@ -4,9 +4,11 @@
 
 #include "gsm/gsm0808_values.h"
 
+#include "gsm/value_coding_internal.h"
 #include "gsm/value_fields_internal.h"
 
 using namespace velk::vf;
+using velk::values::dec_args;
 
 // ---------------------------------------------------------------------------
 // Cause
@@ -14,8 +16,8 @@ using namespace velk::vf;
 
 int gsm0808_cause_dec(struct gsm0808_cause *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	struct gsm0808_cause c = {};
@@ -173,8 +175,8 @@ int gsm0808_cell_len(unsigned disc)
 
 int gsm0808_cell_id_dec(struct gsm0808_cell_id *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	const uint8_t form = form_of(val[0] & 0x0f);
@@ -209,8 +211,8 @@ int gsm0808_cell_id_enc(uint8_t *buf, size_t room, const struct gsm0808_cell_id 
 
 int gsm0808_cell_id_list_dec(struct gsm0808_cell_id_list *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	const uint8_t form = form_of(val[0] & 0x0f);

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "gsm/gsm0808_values.h"
+#include "gsm/value_coding_internal.h"
 #include "gsm/value_fields_internal.h"
 
 using namespace velk::vf;
+using velk::values::dec_args;
 
 namespace {
 
@@ -33,8 +35,8 @@ size_t chain_len(const uint8_t *val, size_t len)
 
 int gsm0808_channel_type_dec(struct gsm0808_channel_type *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len < 2)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	if (val[0] & 0xf0)
@@ -152,8 +154,8 @@ int gsm0808_channel_type_enc(uint8_t *buf, size_t room, const struct gsm0808_cha
 int gsm0808_encryption_information_dec(struct gsm0808_encryption_information *out,
                                        const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	if (len - 1 > GSM0808_ENCRYPTION_KEY_MAX)
@@ -292,8 +294,8 @@ void codec_enc(uint8_t *buf, const gsm0808_speech_codec *c)
 
 int gsm0808_speech_codec_dec(struct gsm0808_speech_codec *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	gsm0808_speech_codec c;
 	const int n = codec_dec(&c, val, len);
 	if (n < 0)
@@ -321,8 +323,8 @@ int gsm0808_speech_codec_enc(uint8_t *buf, size_t room, const struct gsm0808_spe
 int gsm0808_speech_codec_list_dec(struct gsm0808_speech_codec_list *out, const uint8_t *val,
                                   size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	gsm0808_speech_codec_list l;
@@ -369,8 +371,8 @@ int gsm0808_speech_codec_list_enc(uint8_t *buf, size_t room,
 int gsm0808_aoip_transport_address_dec(struct gsm0808_aoip_transport_address *out,
                                        const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len > 18)
 		return VELK_VALUE_ERR_TOO_LONG;
 	if (len != 6 && len != 18)
@@ -405,8 +407,8 @@ int gsm0808_aoip_transport_address_enc(uint8_t *buf, size_t room,
 int gsm0808_global_call_reference_dec(struct gsm0808_global_call_reference *out, const uint8_t *val,
                                       size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	struct gsm0808_global_call_reference g = {};
 	struct part {
 		uint8_t *len;

@@ -7,9 +7,12 @@
 #include <initializer_list>
 
 #include "gsm/gsm0808_values.h"
+#include "gsm/value_coding_internal.h"
 #include "gsm/value_fields_internal.h"
 
 using namespace velk::vf;
+using velk::values::dec_args;
+using velk::values::dec_fixed;
 
 namespace {
 
@@ -33,9 +36,7 @@ template <class S>
 int packed_dec(S *out, const uint8_t *val, size_t len, size_t n, uint32_t spare,
                std::initializer_list<bits> fields)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
-	if (const int rc = fixed_len(len, n))
+	if (const int rc = dec_fixed(out, val, len, n))
 		return rc;
 	for (size_t i = 0; i < n; i++)
 		if (val[i] & (spare >> 8 * (n - 1 - i)))
@@ -121,8 +122,8 @@ PACKED(gsm0808_a_interface_selector, 1, 0xfc, BITS(rip, 0, 1, 1), BITS(rtd, 0, 0
 int gsm0808_circuit_pool_list_dec(struct gsm0808_circuit_pool_list *out, const uint8_t *val,
                                   size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	if (len > GSM0808_CIRCUIT_POOL_LIST_MAX)
@@ -152,9 +153,7 @@ int gsm0808_circuit_pool_list_enc(uint8_t *buf, size_t room,
 
 int gsm0808_cic_dec(struct gsm0808_cic *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
-	if (const int rc = fixed_len(len, 2))
+	if (const int rc = dec_fixed(out, val, len, 2))
 		return rc;
 	const uint16_t v = get16(val);
 	out->pcm_multiplexer = static_cast<uint16_t>(v >> 5);
@@ -227,9 +226,7 @@ int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808_imei *in)
 
 int gsm0808_tmsi_dec(struct gsm0808_tmsi *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
-	if (const int rc = fixed_len(len, 4))
+	if (const int rc = dec_fixed(out, val, len, 4))
 		return rc;
 	out->tmsi = get32(val);
 	return 0;
@@ -249,9 +246,7 @@ int gsm0808_tmsi_enc(uint8_t *buf, size_t room, const struct gsm0808_tmsi *in)
 // The Call Identifier is sent least significant octet first.
 int gsm0808_call_id_dec(struct gsm0808_call_id *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
-	if (const int rc = fixed_len(len, 4))
+	if (const int rc = dec_fixed(out, val, len, 4))
 		return rc;
 	out->call_id = static_cast<uint32_t>(val[3]) << 24 | static_cast<uint32_t>(val[2]) << 16 |
 	               static_cast<uint32_t>(val[1]) << 8 | val[0];
@@ -272,8 +267,8 @@ int gsm0808_call_id_enc(uint8_t *buf, size_t room, const struct gsm0808_call_id 
 
 int gsm0808_call_id_list_dec(struct gsm0808_call_id_list *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	if (len % 4)
@@ -305,9 +300,7 @@ int gsm0808_call_id_list_enc(uint8_t *buf, size_t room, const struct gsm0808_cal
 
 int gsm0808_lsa_id_dec(struct gsm0808_lsa_id *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
-	if (const int rc = fixed_len(len, 3))
+	if (const int rc = dec_fixed(out, val, len, 3))
 		return rc;
 	out->lsa_id = get24(val);
 	return 0;
@@ -326,8 +319,8 @@ int gsm0808_lsa_id_enc(uint8_t *buf, size_t room, const struct gsm0808_lsa_id *i
 
 int gsm0808_lsa_id_list_dec(struct gsm0808_lsa_id_list *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
+	if (const int rc = dec_args(out, val, len))
+		return rc;
 	if (len == 0)
 		return VELK_VALUE_ERR_TOO_SHORT;
 	if (val[0] & 0xfe)
@@ -367,9 +360,7 @@ int gsm0808_lsa_id_list_enc(uint8_t *buf, size_t room, const struct gsm0808_lsa_
 
 int gsm0808_kc128_dec(struct gsm0808_kc128 *out, const uint8_t *val, size_t len)
 {
-	if (!out || (!val && len))
-		return VELK_VALUE_ERR_INVALID;
-	if (const int rc = fixed_len(len, sizeof(out->kc128)))
+	if (const int rc = dec_fixed(out, val, len, sizeof(out->kc128)))
 		return rc;
 	out->len = sizeof(out->kc128);
 	std::memcpy(out->kc128, val, sizeof(out->kc128));
