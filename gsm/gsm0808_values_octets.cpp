@@ -224,24 +224,7 @@ int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808_imei *in)
 	return gsm_mobile_identity_enc(buf, room, &mi);
 }
 
-int gsm0808_tmsi_dec(struct gsm0808_tmsi *out, const uint8_t *val, size_t len)
-{
-	if (const int rc = dec_fixed(out, val, len, 4))
-		return rc;
-	out->tmsi = get32(val);
-	return 0;
-}
-
-int gsm0808_tmsi_enc(uint8_t *buf, size_t room, const struct gsm0808_tmsi *in)
-{
-	if (!in)
-		return VELK_VALUE_ERR_INVALID;
-	if (const int rc = room_for(buf, room, 4))
-		return rc;
-	if (buf)
-		put32(buf, in->tmsi);
-	return 4;
-}
+VELK_NUMBER_VALUE(gsm0808_tmsi, tmsi, 4)
 
 // The Call Identifier is sent least significant octet first.
 int gsm0808_call_id_dec(struct gsm0808_call_id *out, const uint8_t *val, size_t len)

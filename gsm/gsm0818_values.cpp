@@ -248,74 +248,21 @@ const char *gsm0818_gprs_timer_unit_name(unsigned unit)
 // Numbers of one, two, three and four octets
 // ---------------------------------------------------------------------------
 
-#define VELK_OCTET_VALUE(elem, member)                                                             \
-	int gsm0818_##elem##_dec(struct gsm0818_##elem *out, const uint8_t *val, size_t len)       \
-	{                                                                                          \
-		if (int rc = dec_fixed(out, val, len, 1))                                          \
-			return rc;                                                                 \
-		out->member = val[0];                                                              \
-		return 0;                                                                          \
-	}                                                                                          \
-	int gsm0818_##elem##_enc(uint8_t *buf, size_t room, const struct gsm0818_##elem *in)       \
-	{                                                                                          \
-		if (!in)                                                                           \
-			return invalid;                                                            \
-		return emit(buf, room, &in->member, 1);                                            \
-	}
-
-#define VELK_WORD_VALUE(elem, member)                                                              \
-	int gsm0818_##elem##_dec(struct gsm0818_##elem *out, const uint8_t *val, size_t len)       \
-	{                                                                                          \
-		if (int rc = dec_fixed(out, val, len, 2))                                          \
-			return rc;                                                                 \
-		out->member = get16(val);                                                          \
-		return 0;                                                                          \
-	}                                                                                          \
-	int gsm0818_##elem##_enc(uint8_t *buf, size_t room, const struct gsm0818_##elem *in)       \
-	{                                                                                          \
-		if (!in)                                                                           \
-			return invalid;                                                            \
-		uint8_t v[2];                                                                      \
-		put16(v, in->member);                                                              \
-		return emit(buf, room, v, 2);                                                      \
-	}
-
-#define VELK_LONG_VALUE(elem, member)                                                              \
-	int gsm0818_##elem##_dec(struct gsm0818_##elem *out, const uint8_t *val, size_t len)       \
-	{                                                                                          \
-		if (int rc = dec_fixed(out, val, len, 4))                                          \
-			return rc;                                                                 \
-		out->member = get32(val);                                                          \
-		return 0;                                                                          \
-	}                                                                                          \
-	int gsm0818_##elem##_enc(uint8_t *buf, size_t room, const struct gsm0818_##elem *in)       \
-	{                                                                                          \
-		if (!in)                                                                           \
-			return invalid;                                                            \
-		uint8_t v[4];                                                                      \
-		put32(v, in->member);                                                              \
-		return emit(buf, room, v, 4);                                                      \
-	}
-
-VELK_OCTET_VALUE(cause, cause)
-VELK_OCTET_VALUE(llc_frames_discarded, frames)
-VELK_OCTET_VALUE(radio_cause, cause)
-VELK_OCTET_VALUE(suspend_reference_number, number)
-VELK_OCTET_VALUE(tag, tag)
-VELK_OCTET_VALUE(bucket_full_ratio, ratio)
-VELK_OCTET_VALUE(ra_cap_upd_cause, cause)
-VELK_WORD_VALUE(bucket_size, bmax)
-VELK_WORD_VALUE(leak_rate, r)
-VELK_WORD_VALUE(bvci, bvci)
-VELK_WORD_VALUE(bvc_measurement, delay)
-VELK_WORD_VALUE(pdu_lifetime, delay)
-VELK_WORD_VALUE(nsei, nsei)
-VELK_LONG_VALUE(tlli, tlli)
-VELK_LONG_VALUE(tmsi, tmsi)
-
-#undef VELK_OCTET_VALUE
-#undef VELK_WORD_VALUE
-#undef VELK_LONG_VALUE
+VELK_NUMBER_VALUE(gsm0818_cause, cause, 1)
+VELK_NUMBER_VALUE(gsm0818_llc_frames_discarded, frames, 1)
+VELK_NUMBER_VALUE(gsm0818_radio_cause, cause, 1)
+VELK_NUMBER_VALUE(gsm0818_suspend_reference_number, number, 1)
+VELK_NUMBER_VALUE(gsm0818_tag, tag, 1)
+VELK_NUMBER_VALUE(gsm0818_bucket_full_ratio, ratio, 1)
+VELK_NUMBER_VALUE(gsm0818_ra_cap_upd_cause, cause, 1)
+VELK_NUMBER_VALUE(gsm0818_bucket_size, bmax, 2)
+VELK_NUMBER_VALUE(gsm0818_leak_rate, r, 2)
+VELK_NUMBER_VALUE(gsm0818_bvci, bvci, 2)
+VELK_NUMBER_VALUE(gsm0818_bvc_measurement, delay, 2)
+VELK_NUMBER_VALUE(gsm0818_pdu_lifetime, delay, 2)
+VELK_NUMBER_VALUE(gsm0818_nsei, nsei, 2)
+VELK_NUMBER_VALUE(gsm0818_tlli, tlli, 4)
+VELK_NUMBER_VALUE(gsm0818_tmsi, tmsi, 4)
 
 int gsm0818_number_of_octets_affected_dec(struct gsm0818_number_of_octets_affected *out,
                                           const uint8_t *val, size_t len)

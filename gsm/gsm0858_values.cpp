@@ -489,7 +489,7 @@ int gsm0858_activation_type_enc(uint8_t *buf, size_t room, const struct gsm0858_
 }
 
 // ---------------------------------------------------------------------------
-// BS Power, MS Power, L1 Information, Timing Advance
+// BS Power, MS Power, L1 Information
 // ---------------------------------------------------------------------------
 
 int gsm0858_bs_power_dec(struct gsm0858_bs_power *out, const uint8_t *val, size_t len)
@@ -553,21 +553,6 @@ int gsm0858_l1_information_enc(uint8_t *buf, size_t room, const struct gsm0858_l
 		static_cast<uint8_t>(in->ms_power_level << 3 | in->fpc << 2 | in->srr << 1),
 		in->timing_advance};
 	return emit(buf, room, v, 2);
-}
-
-int gsm0858_timing_advance_dec(struct gsm0858_timing_advance *out, const uint8_t *val, size_t len)
-{
-	if (int rc = one_octet(out, val, len))
-		return rc;
-	out->timing_advance = val[0];
-	return 0;
-}
-
-int gsm0858_timing_advance_enc(uint8_t *buf, size_t room, const struct gsm0858_timing_advance *in)
-{
-	if (!in)
-		return invalid;
-	return emit(buf, room, &in->timing_advance, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -696,51 +681,20 @@ int gsm0858_request_reference_enc(uint8_t *buf, size_t room,
 }
 
 // ---------------------------------------------------------------------------
-// The one-octet numbers: Handover Reference, Paging Group, Access Delay,
-// Measurement Result Number, System Info Type; and Paging Load
+// The values that are one number: Handover Reference, Paging Group, Access
+// Delay, Measurement Result Number, System Info Type, Message Identifier, MS
+// Timing Offset, Timing Advance (one octet) and Paging Load (two)
 // ---------------------------------------------------------------------------
 
-#define VELK_OCTET_VALUE(elem, member)                                                             \
-	int gsm0858_##elem##_dec(struct gsm0858_##elem *out, const uint8_t *val, size_t len)       \
-	{                                                                                          \
-		if (int rc = one_octet(out, val, len))                                             \
-			return rc;                                                                 \
-		out->member = val[0];                                                              \
-		return 0;                                                                          \
-	}                                                                                          \
-	int gsm0858_##elem##_enc(uint8_t *buf, size_t room, const struct gsm0858_##elem *in)       \
-	{                                                                                          \
-		if (!in)                                                                           \
-			return invalid;                                                            \
-		return emit(buf, room, &in->member, 1);                                            \
-	}
-
-VELK_OCTET_VALUE(handover_reference, reference)
-VELK_OCTET_VALUE(paging_group, paging_group)
-VELK_OCTET_VALUE(access_delay, access_delay)
-VELK_OCTET_VALUE(measurement_result_number, number)
-VELK_OCTET_VALUE(system_info_type, type)
-VELK_OCTET_VALUE(message_identifier, message_type)
-VELK_OCTET_VALUE(ms_timing_offset, offset)
-
-#undef VELK_OCTET_VALUE
-
-int gsm0858_paging_load_dec(struct gsm0858_paging_load *out, const uint8_t *val, size_t len)
-{
-	if (int rc = dec_fixed(out, val, len, 2))
-		return rc;
-	out->paging_buffer_space = get16(val);
-	return 0;
-}
-
-int gsm0858_paging_load_enc(uint8_t *buf, size_t room, const struct gsm0858_paging_load *in)
-{
-	if (!in)
-		return invalid;
-	uint8_t v[2];
-	put16(v, in->paging_buffer_space);
-	return emit(buf, room, v, 2);
-}
+VELK_NUMBER_VALUE(gsm0858_handover_reference, reference, 1)
+VELK_NUMBER_VALUE(gsm0858_paging_group, paging_group, 1)
+VELK_NUMBER_VALUE(gsm0858_access_delay, access_delay, 1)
+VELK_NUMBER_VALUE(gsm0858_measurement_result_number, number, 1)
+VELK_NUMBER_VALUE(gsm0858_system_info_type, type, 1)
+VELK_NUMBER_VALUE(gsm0858_message_identifier, message_type, 1)
+VELK_NUMBER_VALUE(gsm0858_ms_timing_offset, offset, 1)
+VELK_NUMBER_VALUE(gsm0858_timing_advance, timing_advance, 1)
+VELK_NUMBER_VALUE(gsm0858_paging_load, paging_buffer_space, 2)
 
 // ---------------------------------------------------------------------------
 // RACH Load, Uplink Measurements

@@ -2,8 +2,8 @@
 /*
  * Internal to libvelkgsm: what the RSL and BSSGP value coders share beyond
  * the field rows of gsm/value_fields_internal.h - the tables of names of
- * coded values, the argument and length checks of the decoders, and the
- * common end of the encoders.
+ * coded values, the argument and length checks of the decoders, the
+ * common end of the encoders, and the coders of a value that is one number.
  *
  * A decoder checks its arguments and the length, reads the fields into a
  * local struct, checks them, and only then copies the struct out; an encoder
@@ -85,6 +85,42 @@ constexpr bool bit(unsigned v)
 	return v <= 1;
 }
 
+// The big-endian number of the N octets at P (N at most 4).
+inline uint32_t get_be(const uint8_t *p, size_t n)
+{
+	uint32_t v = 0;
+	for (size_t i = 0; i < n; i++)
+		v = v << 8 | p[i];
+	return v;
+}
+
+// The low N octets of V at P, big-endian.
+inline void put_be(uint8_t *p, size_t n, uint32_t v)
+{
+	for (size_t i = n; i-- > 0; v >>= 8)
+		p[i] = static_cast<uint8_t>(v);
+}
+
 } // namespace velk::values
+
+// The coders of struct T, whose value is one number of N octets held
+// whole in MEMBER (an unsigned integer of N octets).
+#define VELK_NUMBER_VALUE(T, member, n)                                                            \
+	int T##_dec(struct T *out, const uint8_t *val, size_t len)                                 \
+	{                                                                                          \
+		static_assert(sizeof out->member == (n), "a member of the value's size");          \
+		if (int rc = velk::values::dec_fixed(out, val, len, n))                            \
+			return rc;                                                                 \
+		out->member = static_cast<decltype(out->member)>(velk::values::get_be(val, n));    \
+		return 0;                                                                          \
+	}                                                                                          \
+	int T##_enc(uint8_t *buf, size_t room, const struct T *in)                                 \
+	{                                                                                          \
+		if (!in)                                                                           \
+			return VELK_VALUE_ERR_INVALID;                                             \
+		uint8_t v[n];                                                                      \
+		velk::values::put_be(v, n, in->member);                                            \
+		return velk::values::emit(buf, room, v, n);                                        \
+	}
 
 #endif /* VELK_GSM_VALUE_CODING_INTERNAL_H */
