@@ -64,7 +64,8 @@ constexpr uint16_t hi(uint16_t ident)
 	       GSM0408_EI_##id,                                                                    \
 	       false,                                                                              \
 	       (bounded) ? lo(GSM0408_EI_##id) : uint16_t{0},                                      \
-	       (bounded) ? hi(GSM0408_EI_##id) : uint16_t{0}},
+	       (bounded) ? hi(GSM0408_EI_##id) : uint16_t{0},                                      \
+	       nullptr},
 #define V(id, n) EL(TLV_TYPE_V, 0, TLV_PRES_M, n, id, false)
 #define VL(id) EL(TLV_TYPE_V_LO, 0, TLV_PRES_M, 0, id, false)
 #define VH(id) EL(TLV_TYPE_V_HI, 0, TLV_PRES_M, 0, id, false)
@@ -102,35 +103,18 @@ constexpr msg_row rows[] = {
 #include "gsm/gsm0408_msgs.def"
 #undef GSM0408_MSG
 };
-static_assert(velk::named::rows_sound(rows),
+
+using dtap = velk::named::grouped<rows>;
+static_assert(dtap::rows_sound,
               "a message is listed twice or has no name, or its elements break a rule of the "
-              "named rows (positional first, IEIs and kinds, at most two listings, one table)");
-
-constexpr unsigned groups = velk::named::group_set(rows);
-constexpr size_t group_count = velk::named::popcount(groups);
-
-constexpr std::array<tlv_def, group_count> group_tables =
-	velk::named::build_group_tables<group_count>(rows);
-constexpr size_t own_count = velk::named::own_count(rows, group_tables);
-constexpr std::array<tlv_def, own_count> own_tables =
-	velk::named::build_own_tables<own_count>(rows, group_tables);
-
-constexpr size_t total = velk::named::total_ies(rows);
-constexpr std::array<tlv_msg_ie, total> all_ies = velk::named::build_all_ies<total>(rows);
-constexpr std::array<tlv_msg_def, std::size(rows)> defs =
-	velk::named::build_defs(rows, all_ies.data(), group_tables, own_tables);
-constexpr std::array<std::array<uint8_t, 256>, group_count> lookup =
-	velk::named::build_lookup<group_count>(rows);
-constexpr std::array<std::array<uint16_t, 256>, group_count> group_idents =
-	velk::named::build_group_idents<group_count>(rows);
-constexpr std::array<velk::msg_facts, std::size(rows)> facts = velk::named::build_facts(defs);
-static_assert(velk::named::facts_usable(facts), "a message has more mandatory elements than "
-                                                "msg_facts holds");
+              "named rows (positional first, IEIs and kinds, at most two listings, one table, "
+              "an identity each)");
+static_assert(dtap::facts_usable, "a message has more mandatory elements than msg_facts holds");
 
 // The rows are read as written.
 constexpr const tlv_msg_def &def_of(uint8_t pd, uint8_t type)
 {
-	return defs[lookup[velk::named::group_index(groups, pd)][type] - 1u];
+	return dtap::defs[dtap::lookup[dtap::index_of[pd]][type] - 1u];
 }
 static_assert(def_of(GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST).ie_count == 10 &&
                       def_of(GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST).ies[0].kind ==
@@ -144,20 +128,6 @@ static_assert(def_of(GSM0408_PD_CC, GSM0408_CC_SETUP).ie_table->entry[0x08].type
 static_assert(def_of(GSM0408_PD_CC, GSM0408_CC_RELEASE).ie_table->entry[0x08].type == TLV_TYPE_TLV,
               "RELEASE reads 0x08 as Cause");
 
-bool known_pd(uint8_t pd)
-{
-	return pd < 16 && ((groups >> pd) & 1);
-}
-
-// Discriminator -> index of its group, worked out beforehand (a parse
-// looks it up once per message).
-constexpr std::array<uint8_t, 16> group_of = [] {
-	std::array<uint8_t, 16> a{};
-	for (unsigned pd = 0; pd < 16; pd++)
-		a[pd] = static_cast<uint8_t>(velk::named::group_index(groups, pd));
-	return a;
-}();
-
 } // namespace
 
 extern "C" const char *gsm0408_ei_name(uint16_t ident)
@@ -167,14 +137,7 @@ extern "C" const char *gsm0408_ei_name(uint16_t ident)
 
 const tlv_msg_def *velk::gsm0408_find_def(uint8_t pd, uint8_t type, const msg_facts **f)
 {
-	*f = nullptr;
-	if (!known_pd(pd))
-		return nullptr;
-	const unsigned i = lookup[group_of[pd]][type];
-	if (!i)
-		return nullptr;
-	*f = &facts[i - 1];
-	return &defs[i - 1];
+	return dtap::find(pd, type, f);
 }
 
 extern "C" const struct tlv_msg_def *gsm0408_msg_def(uint8_t pd, uint8_t type)
@@ -191,19 +154,19 @@ extern "C" const char *gsm0408_msg_name(uint8_t pd, uint8_t type)
 
 extern "C" const struct tlv_def *gsm0408_att_tlvdef(uint8_t pd)
 {
-	return known_pd(pd) ? &group_tables[velk::named::group_index(groups, pd)] : nullptr;
+	return dtap::known(pd) ? &dtap::group_tables[dtap::index_of[pd]] : nullptr;
 }
 
 extern "C" uint16_t gsm0408_ie_ident(uint8_t pd, uint8_t type, uint8_t iei)
 {
-	if (!known_pd(pd))
+	if (!dtap::known(pd))
 		return 0;
 	if (const tlv_msg_def *d = gsm0408_msg_def(pd, type)) {
 		for (unsigned i = 0; i < d->ie_count; i++)
 			if (d->ies[i].iei == iei)
 				return d->ies[i].ident;
 	}
-	return group_idents[velk::named::group_index(groups, pd)][iei];
+	return dtap::group_idents[dtap::index_of[pd]][iei];
 }
 
 extern "C" const char *gsm0408_ie_name(uint8_t pd, uint8_t type, uint8_t iei)
