@@ -10,12 +10,14 @@
 
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0808_internal.h"
-#include "gsm/rows_internal.h"
+#include "gsm/named_rows_internal.h"
 
 namespace {
 
-using velk::rows::ie_row;
-using velk::rows::msg_row;
+using velk::named::el_row;
+using velk::named::end_row;
+using velk::named::ie_row;
+using velk::named::msg_row;
 
 // ---------------------------------------------------------------------------
 // Elements
@@ -28,10 +30,43 @@ constexpr ie_row ie_rows[] = {
 #undef GSM0808_IE
 };
 
-static_assert(velk::rows::ie_rows_sound(ie_rows), "an element is listed twice, or a row has a "
-                                                  "stray kind, length or an empty name");
+// ---------------------------------------------------------------------------
+// Messages: an array of listings per message, then the rows
+// ---------------------------------------------------------------------------
 
-constexpr tlv_def table = velk::rows::build_table(ie_rows);
+constexpr std::array<el_row, 256> listings = velk::named::listings(ie_rows);
+
+// M(ID), M(ID, "role"): element GSM0808_IE_<ID>, mandatory, in the role
+// given; O optional, C conditional.
+#define M(id, ...) velk::named::listed(listings[GSM0808_IE_##id], TLV_PRES_M, "" __VA_ARGS__),
+#define O(id, ...) velk::named::listed(listings[GSM0808_IE_##id], TLV_PRES_O, "" __VA_ARGS__),
+#define C(id, ...) velk::named::listed(listings[GSM0808_IE_##id], TLV_PRES_C, "" __VA_ARGS__),
+#define GSM0808_MSG(type, id, name, ...) constexpr el_row els_##id[] = {__VA_ARGS__ end_row};
+#include "gsm/gsm0808_msgs.def"
+#undef GSM0808_MSG
+#undef M
+#undef O
+#undef C
+
+constexpr msg_row rows[] = {
+#define GSM0808_MSG(type, id, name, ...) {0, type, name, els_##id},
+#include "gsm/gsm0808_msgs.def"
+#undef GSM0808_MSG
+};
+
+using bssmap = velk::named::one_table<ie_rows, rows>;
+static_assert(bssmap::ie_rows_sound, "an element is listed twice, or a row has a stray kind, "
+                                     "length or an empty name");
+static_assert(bssmap::rows_sound, "a message type is listed twice or has no name, or its row "
+                                  "names an undefined element, lists one more than twice or "
+                                  "gives a role not in the list of roles");
+// What a parse needs to tell at once whether a message conforms to its
+// type, for every type.
+static_assert(bssmap::facts_usable, "a message type has more mandatory elements than msg_facts "
+                                    "holds");
+
+constexpr const tlv_def &table = bssmap::table;
+constexpr const std::array<const tlv_msg_def *, 256> &msg_by_type = bssmap::by_type;
 
 // Entries that messages in common use depend on.
 static_assert(table.entry[0x17].type == TLV_TYPE_TLV, "Layer 3 Information is TLV");
@@ -39,34 +74,6 @@ static_assert(table.entry[0x2c].type == TLV_TYPE_TV, "Chosen Encryption Algorith
 static_assert(table.entry[0x40].type == TLV_TYPE_TV, "Speech Version is TV");
 static_assert(table.entry[0x49].type == TLV_TYPE_TL16V, "APDU is TL16V");
 static_assert(table.entry[0x00].type == TLV_TYPE_NONE, "tag 0 is not defined");
-
-constexpr std::array<const char *, 256> ie_names = velk::rows::build_ie_names(ie_rows);
-
-// ---------------------------------------------------------------------------
-// Messages
-// ---------------------------------------------------------------------------
-
-constexpr msg_row msg_rows[] = {
-#define GSM0808_MSG(type, id, name, ies) {type, name, ies, 0},
-#include "gsm/gsm0808_msgs.def"
-#undef GSM0808_MSG
-};
-static_assert(velk::rows::msg_rows_sound(msg_rows, table),
-              "a message type is listed twice, has no name, or its element list is malformed, "
-              "names an undefined element or lists one more than twice");
-
-constexpr std::array<tlv_msg_ie, velk::rows::total_ies(msg_rows)> all_ies =
-	velk::rows::build_all_ies<velk::rows::total_ies(msg_rows)>(msg_rows, ie_rows);
-constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
-	velk::rows::build_msg_defs(msg_rows, all_ies.data());
-constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);
-
-// What a parse needs to tell at once whether a message conforms to its
-// type, for every type.
-constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts =
-	velk::rows::build_facts(msg_defs);
-static_assert(velk::rows::facts_usable(type_facts), "a message type has more mandatory elements "
-                                                    "than msg_facts holds");
 
 static_assert(msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].iei == GSM0808_IE_CHANNEL_TYPE &&
                       msg_by_type[GSM0808_MT_ASSIGNMENT_REQUEST]->ies[0].presence == TLV_PRES_M,
@@ -82,7 +89,7 @@ extern "C" const struct tlv_def *gsm0808_att_tlvdef(void)
 
 extern "C" const char *gsm0808_ie_name(uint8_t iei)
 {
-	const char *name = ie_names[iei];
+	const char *name = bssmap::ie_names[iei];
 	return name ? name : "unknown element";
 }
 
@@ -104,7 +111,5 @@ const tlv_def *velk::gsm0808_table()
 
 const tlv_msg_def *velk::gsm0808_find(uint8_t type, const msg_facts **facts)
 {
-	const tlv_msg_def *d = msg_by_type[type];
-	*facts = d ? &type_facts[static_cast<size_t>(d - msg_defs.data())] : nullptr;
-	return d;
+	return bssmap::find(type, facts);
 }

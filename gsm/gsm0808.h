@@ -34,7 +34,7 @@ enum gsm0808_iei {
 
 /* The message types: GSM0808_MT_<NAME>, e.g. GSM0808_MT_ASSIGNMENT_REQUEST. */
 enum gsm0808_msg_type {
-#define GSM0808_MSG(type, id, name, ies) GSM0808_MT_##id = type,
+#define GSM0808_MSG(type, id, ...) GSM0808_MT_##id = type,
 #include "gsm/gsm0808_msgs.def"
 #undef GSM0808_MSG
 };
