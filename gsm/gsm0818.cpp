@@ -10,12 +10,14 @@
 
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0818_internal.h"
-#include "gsm/rows_internal.h"
+#include "gsm/named_rows_internal.h"
 
 namespace {
 
-using velk::rows::ie_row;
-using velk::rows::msg_row;
+using velk::named::el_row;
+using velk::named::end_row;
+using velk::named::ie_row;
+using velk::named::msg_row;
 
 // ---------------------------------------------------------------------------
 // Elements
@@ -27,8 +29,40 @@ constexpr ie_row ie_rows[] = {
 #include "gsm/gsm0818_ies.def"
 #undef GSM0818_IE
 };
-static_assert(velk::rows::ie_rows_sound(ie_rows), "an element is listed twice, or a row has a "
-                                                  "stray kind, length or an empty name");
+
+// ---------------------------------------------------------------------------
+// PDUs: an array of listings per PDU, then the rows
+// ---------------------------------------------------------------------------
+
+constexpr std::array<el_row, 256> listings = velk::named::listings(ie_rows);
+
+// M(ID), M(ID, "role"): element GSM0818_IE_<ID>, mandatory, in the role
+// given; O optional, C conditional.
+#define M(id, ...) velk::named::listed(listings[GSM0818_IE_##id], TLV_PRES_M, "" __VA_ARGS__),
+#define O(id, ...) velk::named::listed(listings[GSM0818_IE_##id], TLV_PRES_O, "" __VA_ARGS__),
+#define C(id, ...) velk::named::listed(listings[GSM0818_IE_##id], TLV_PRES_C, "" __VA_ARGS__),
+#define GSM0818_PDU(type, id, name, ...) constexpr el_row els_##id[] = {__VA_ARGS__ end_row};
+#include "gsm/gsm0818_msgs.def"
+#undef GSM0818_PDU
+#undef M
+#undef O
+#undef C
+
+constexpr msg_row rows[] = {
+#define GSM0818_PDU(type, id, name, ...) {0, type, name, els_##id},
+#include "gsm/gsm0818_msgs.def"
+#undef GSM0818_PDU
+};
+
+using bssgp = velk::named::one_table<ie_rows, rows>;
+static_assert(bssgp::ie_rows_sound, "an element is listed twice, or a row has a stray kind, "
+                                    "length or an empty name");
+static_assert(bssgp::rows_sound, "a PDU type is listed twice or has no name, or its row names an "
+                                 "undefined element, lists one more than twice or gives a role "
+                                 "not in the list of roles");
+// What a parse needs to tell at once whether a PDU conforms to its type,
+// for every type.
+static_assert(bssgp::facts_usable, "a PDU type has more mandatory elements than msg_facts holds");
 
 // Every BSSGP element carries its length: that is what lets a receiver step
 // over the elements it does not know.
@@ -41,8 +75,9 @@ constexpr bool all_tvlv()
 }
 static_assert(all_tvlv(), "a BSSGP element is not TvLV");
 
-constexpr tlv_def table = velk::rows::build_table(ie_rows);
-constexpr std::array<const char *, 256> ie_names = velk::rows::build_ie_names(ie_rows);
+constexpr const tlv_def &table = bssgp::table;
+constexpr const std::array<const char *, 256> &ie_names = bssgp::ie_names;
+constexpr const std::array<const tlv_msg_def *, 256> &msg_by_type = bssgp::by_type;
 
 static_assert(table.entry[GSM0818_IE_ALIGNMENT_OCTETS].type == TLV_TYPE_TvLV &&
                       table.entry[GSM0818_IE_LLC_PDU].type == TLV_TYPE_TvLV &&
@@ -52,32 +87,6 @@ static_assert(table.entry[0x2a].type == TLV_TYPE_NONE && table.entry[0x39].type 
                       table.entry[0x50].type == TLV_TYPE_NONE &&
                       table.entry[0xa3].type == TLV_TYPE_NONE,
               "unallocated identifiers are not defined");
-
-// ---------------------------------------------------------------------------
-// PDUs
-// ---------------------------------------------------------------------------
-
-constexpr msg_row msg_rows[] = {
-#define GSM0818_PDU(type, id, name, ies) {type, name, ies, 0},
-#include "gsm/gsm0818_msgs.def"
-#undef GSM0818_PDU
-};
-static_assert(velk::rows::msg_rows_sound(msg_rows, table),
-              "a PDU type is listed twice, has no name, or its element list is malformed, names "
-              "an undefined element or lists one more than twice");
-
-constexpr std::array<tlv_msg_ie, velk::rows::total_ies(msg_rows)> all_ies =
-	velk::rows::build_all_ies<velk::rows::total_ies(msg_rows)>(msg_rows, ie_rows);
-constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
-	velk::rows::build_msg_defs(msg_rows, all_ies.data());
-constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);
-
-// What a parse needs to tell at once whether a message conforms to its
-// type, for every type.
-constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts =
-	velk::rows::build_facts(msg_defs);
-static_assert(velk::rows::facts_usable(type_facts), "a message type has more mandatory elements "
-                                                    "than msg_facts holds");
 
 static_assert(msg_by_type[GSM0818_PDU_DL_UNITDATA]->ies[0].iei == GSM0818_IE_PDU_LIFETIME &&
                       msg_by_type[GSM0818_PDU_BVC_RESET]->ies[0].iei == GSM0818_IE_BVCI &&
@@ -129,7 +138,5 @@ const tlv_def *velk::gsm0818_table()
 
 const tlv_msg_def *velk::gsm0818_find(uint8_t type, const msg_facts **facts)
 {
-	const tlv_msg_def *d = msg_by_type[type];
-	*facts = d ? &type_facts[static_cast<size_t>(d - msg_defs.data())] : nullptr;
-	return d;
+	return bssgp::find(type, facts);
 }

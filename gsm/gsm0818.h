@@ -50,7 +50,7 @@ enum gsm0818_iei {
 
 /* The PDU types: GSM0818_PDU_<NAME>, e.g. GSM0818_PDU_DL_UNITDATA. */
 enum gsm0818_pdu_type {
-#define GSM0818_PDU(type, id, name, ies) GSM0818_PDU_##id = type,
+#define GSM0818_PDU(type, id, ...) GSM0818_PDU_##id = type,
 #include "gsm/gsm0818_msgs.def"
 #undef GSM0818_PDU
 };

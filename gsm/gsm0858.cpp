@@ -10,12 +10,14 @@
 
 #include "gsm/gsm0858.h"
 #include "gsm/gsm0858_internal.h"
-#include "gsm/rows_internal.h"
+#include "gsm/named_rows_internal.h"
 
 namespace {
 
-using velk::rows::ie_row;
-using velk::rows::msg_row;
+using velk::named::el_row;
+using velk::named::end_row;
+using velk::named::ie_row;
+using velk::named::msg_row;
 
 // ---------------------------------------------------------------------------
 // Elements
@@ -27,11 +29,45 @@ constexpr ie_row ie_rows[] = {
 #include "gsm/gsm0858_ies.def"
 #undef GSM0858_IE
 };
-static_assert(velk::rows::ie_rows_sound(ie_rows), "an element is listed twice, or a row has a "
-                                                  "stray kind, length or an empty name");
 
-constexpr tlv_def table = velk::rows::build_table(ie_rows);
-constexpr std::array<const char *, 256> ie_names = velk::rows::build_ie_names(ie_rows);
+// ---------------------------------------------------------------------------
+// Messages: an array of listings per message, then the rows
+// ---------------------------------------------------------------------------
+
+constexpr std::array<el_row, 256> listings = velk::named::listings(ie_rows);
+
+// M(ID), M(ID, "role"): element GSM0858_IE_<ID>, mandatory, in the role
+// given; O optional, C conditional.
+#define M(id, ...) velk::named::listed(listings[GSM0858_IE_##id], TLV_PRES_M, "" __VA_ARGS__),
+#define O(id, ...) velk::named::listed(listings[GSM0858_IE_##id], TLV_PRES_O, "" __VA_ARGS__),
+#define C(id, ...) velk::named::listed(listings[GSM0858_IE_##id], TLV_PRES_C, "" __VA_ARGS__),
+#define GSM0858_MSG(type, id, name, group, ...) constexpr el_row els_##id[] = {__VA_ARGS__ end_row};
+#include "gsm/gsm0858_msgs.def"
+#undef GSM0858_MSG
+#undef M
+#undef O
+#undef C
+
+constexpr msg_row rows[] = {
+#define GSM0858_MSG(type, id, name, group, ...) {GSM0858_MDISC_##group, type, name, els_##id},
+#include "gsm/gsm0858_msgs.def"
+#undef GSM0858_MSG
+};
+
+using rsl = velk::named::one_table<ie_rows, rows>;
+static_assert(rsl::ie_rows_sound, "an element is listed twice, or a row has a stray kind, length "
+                                  "or an empty name");
+static_assert(rsl::rows_sound, "a message type is listed twice or has no name, or its row names "
+                               "an undefined element, lists one more than twice or gives a role "
+                               "not in the list of roles");
+// What a parse needs to tell at once whether a message conforms to its
+// type, for every type.
+static_assert(rsl::facts_usable, "a message type has more mandatory elements than msg_facts "
+                                 "holds");
+
+constexpr const tlv_def &table = rsl::table;
+constexpr const std::array<const tlv_msg_def *, 256> &msg_by_type = rsl::by_type;
+constexpr const std::array<uint8_t, 256> &group_by_type = rsl::group_of;
 
 // The codings that stand out, and one of each common kind.
 static_assert(table.entry[GSM0858_IE_L3_INFORMATION].type == TLV_TYPE_TL16V,
@@ -49,48 +85,15 @@ static_assert(table.entry[0x1d].type == TLV_TYPE_NONE && table.entry[0x23].type 
                       table.entry[0x3e].type == TLV_TYPE_NONE,
               "reserved identifiers are not defined");
 
-// ---------------------------------------------------------------------------
-// Messages
-// ---------------------------------------------------------------------------
-
-constexpr msg_row msg_rows[] = {
-#define GSM0858_MSG(type, id, name, group, ies) {type, name, ies, GSM0858_MDISC_##group},
-#include "gsm/gsm0858_msgs.def"
-#undef GSM0858_MSG
-};
-static_assert(velk::rows::msg_rows_sound(msg_rows, table),
-              "a message type is listed twice, has no name, or its element list is malformed, "
-              "names an undefined element or lists one more than twice");
-
 // Types lie below 0x80 (bit 7 is reserved), each group with its T bit clear.
 constexpr bool groups_sound()
 {
-	for (const msg_row &r : msg_rows)
+	for (const msg_row &r : rows)
 		if (r.type >= 0x80 || (r.group & GSM0858_MDISC_T_BIT) || r.group == 0)
 			return false;
 	return true;
 }
 static_assert(groups_sound(), "a message type has bit 7 set or a group with the T bit");
-
-constexpr std::array<tlv_msg_ie, velk::rows::total_ies(msg_rows)> all_ies =
-	velk::rows::build_all_ies<velk::rows::total_ies(msg_rows)>(msg_rows, ie_rows);
-constexpr std::array<tlv_msg_def, std::size(msg_rows)> msg_defs =
-	velk::rows::build_msg_defs(msg_rows, all_ies.data());
-constexpr std::array<const tlv_msg_def *, 256> msg_by_type = velk::rows::build_by_type(msg_defs);
-
-// What a parse needs to tell at once whether a message conforms to its
-// type, for every type.
-constexpr std::array<velk::msg_facts, std::size(msg_rows)> type_facts =
-	velk::rows::build_facts(msg_defs);
-static_assert(velk::rows::facts_usable(type_facts), "a message type has more mandatory elements "
-                                                    "than msg_facts holds");
-
-constexpr std::array<uint8_t, 256> group_by_type = [] {
-	std::array<uint8_t, 256> a{};
-	for (const msg_row &r : msg_rows)
-		a[r.type] = r.group;
-	return a;
-}();
 
 static_assert(msg_by_type[GSM0858_MT_CHANNEL_ACTIVATION]->ies[0].iei == GSM0858_IE_CHANNEL_NUMBER &&
                       msg_by_type[GSM0858_MT_CHANNEL_ACTIVATION]->ies[2].iei ==
@@ -115,7 +118,7 @@ extern "C" const struct tlv_def *gsm0858_att_tlvdef(void)
 
 extern "C" const char *gsm0858_ie_name(uint8_t iei)
 {
-	const char *name = ie_names[iei];
+	const char *name = rsl::ie_names[iei];
 	return name ? name : "unknown element";
 }
 
@@ -142,7 +145,9 @@ const tlv_def *velk::gsm0858_table()
 
 const tlv_msg_def *velk::gsm0858_find(uint8_t type, uint8_t group, const msg_facts **facts)
 {
-	const tlv_msg_def *d = group_by_type[type] == group ? msg_by_type[type] : nullptr;
-	*facts = d ? &type_facts[static_cast<size_t>(d - msg_defs.data())] : nullptr;
-	return d;
+	if (group_by_type[type] != group) {
+		*facts = nullptr;
+		return nullptr;
+	}
+	return rsl::find(type, facts);
 }

@@ -48,7 +48,7 @@ enum gsm0858_iei {
 
 /* The message types: GSM0858_MT_<NAME>, e.g. GSM0858_MT_CHANNEL_ACTIVATION. */
 enum gsm0858_msg_type {
-#define GSM0858_MSG(type, id, name, group, ies) GSM0858_MT_##id = type,
+#define GSM0858_MSG(type, id, ...) GSM0858_MT_##id = type,
 #include "gsm/gsm0858_msgs.def"
 #undef GSM0858_MSG
 };
