@@ -1,14 +1,15 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 /*
- * Internal to libvelkgsm: the two steps of every encoder. plan_element
+ * Internal to libvelkgsm: the two steps of an encoder. plan_element
  * measures an element and works out its header; put_element writes it. The
- * encoders plan every element first, check the room once, and only then
- * write, so that an error appends nothing.
+ * message encoder plans every element first, checks the room once, and only
+ * then writes, so that an error appends nothing; tlv_encode_one does the
+ * same for its one element. (tlv_encode and tlv_encode_ordered write the
+ * common kinds in one step of their own, encode.cpp.)
  *
  * The plan holds each element's header, so that nothing is looked up or
  * measured twice, and the message encoder writes into one msgb_put instead
- * of a tlv_encode_one per element (bench/README.md: msg_encode,
- * tlv_encode_ordered).
+ * of a tlv_encode_one per element (bench/README.md: msg_encode).
  */
 #ifndef VELK_CODEC_ENCODE_INTERNAL_H
 #define VELK_CODEC_ENCODE_INTERNAL_H

@@ -4,6 +4,7 @@
 // trip back through the parser.
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,6 +394,72 @@ TEST(Encode, FailureAppendsNothing)
 		EXPECT_EQ(tlv_encode(m.get(), &k.def, &k.tp), c.rc);
 		EXPECT_EQ(tlv_encode_ordered(m.get(), &k.def, &k.tp, order, sizeof(order)), c.rc);
 		EXPECT_EQ(msgb_length(m.get()), 1u);
+	}
+}
+
+// Outputs that end before, at and past the half kilobyte the encoders lay
+// out on the stack before they append, with elements behind that mark: in
+// exact room every byte comes out in order; with one byte too little, or an
+// element behind the mark that cannot be encoded, nothing is appended and
+// nothing is written in the room behind the held byte either.
+TEST(Encode, OutputsAroundHalfAKilobyte)
+{
+	tlv_def def{};
+	for (uint8_t t : {0x30, 0x31, 0x32})
+		define(def, t, TLV_TYPE_TLV);
+	define(def, 0x33, TLV_TYPE_FIXED, 3);
+	const bytes v = element({}, 255);
+	// Ascending, so that both encoders write the same bytes.
+	const uint8_t order[] = {0x30, 0x31, 0x32, 0x33};
+	for (unsigned a = 236; a <= 255; a++) {
+		SCOPED_TRACE("two values of " + std::to_string(a));
+		tlv_decoded tp{};
+		tp.lv[0x30] = {static_cast<uint16_t>(a), v.data()};
+		tp.lv[0x31] = {static_cast<uint16_t>(a), v.data()};
+		tp.lv[0x32] = {20, v.data()};
+		tp.lv[0x33] = {3, v.data()};
+		bytes want;
+		for (uint8_t t : order) {
+			const size_t len = tp.lv[t].len;
+			want.push_back(t);
+			if (t != 0x33) // TLV: the length byte
+				want.push_back(static_cast<uint8_t>(len));
+			want.insert(want.end(), v.begin(), v.begin() + static_cast<ptrdiff_t>(len));
+		}
+		const int n = static_cast<int>(want.size());
+
+		msgb_ptr all = buffer(want.size()), ord = buffer(want.size());
+		EXPECT_EQ(tlv_encode(all.get(), &def, &tp), n);
+		EXPECT_EQ(tlv_encode_ordered(ord.get(), &def, &tp, order, sizeof(order)), n);
+		EXPECT_EQ(appended(all.get()), want);
+		EXPECT_EQ(appended(ord.get()), want);
+
+		// The room behind the held byte filled with a pattern first.
+		const auto untouched = [](size_t room, auto &&encode, int rc) {
+			msgb_ptr m(msgb_alloc(1 + room, "encode test"));
+			std::memset(msgb_put(m.get(), 1 + room), 0x5a, 1 + room);
+			msgb_reset(m.get());
+			*msgb_put(m.get(), 1) = 0xee;
+			EXPECT_EQ(encode(m.get()), rc);
+			EXPECT_EQ(msgb_length(m.get()), 1u);
+			EXPECT_EQ(bytes(msgb_data(m.get()) + 1, msgb_data(m.get()) + 1 + room),
+			          bytes(room, 0x5a));
+		};
+		const size_t shrt = want.size() - 1;
+		untouched(
+			shrt, [&](msgb *m) { return tlv_encode(m, &def, &tp); },
+			VELK_TLVP_ERR_NO_ROOM);
+		untouched(
+			shrt, [&](msgb *m) { return tlv_encode_ordered(m, &def, &tp, order, 4); },
+			VELK_TLVP_ERR_NO_ROOM);
+		tp.lv[0x33].len = 2;
+		untouched(
+			want.size(), [&](msgb *m) { return tlv_encode(m, &def, &tp); },
+			VELK_TLVP_ERR_UNENCODABLE);
+		untouched(
+			want.size(),
+			[&](msgb *m) { return tlv_encode_ordered(m, &def, &tp, order, 4); },
+			VELK_TLVP_ERR_UNENCODABLE);
 	}
 }
 
