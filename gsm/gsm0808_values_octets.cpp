@@ -180,48 +180,28 @@ int gsm0808_imsi_dec(struct gsm0808_imsi *out, const uint8_t *val, size_t len)
 {
 	if (!out)
 		return VELK_VALUE_ERR_INVALID;
-	struct gsm_mobile_identity mi;
-	if (const int rc = gsm_mobile_identity_dec(&mi, val, len))
-		return rc;
-	if (mi.type != GSM_MI_TYPE_IMSI)
-		return VELK_VALUE_ERR_RESERVED;
-	static_assert(sizeof(out->imsi) == 16, "an IMSI has at most 15 digits");
-	std::memcpy(out->imsi, mi.digits, sizeof(out->imsi)); // 15 digits and the NUL
-	return 0;
+	return velk::values::mi_digits_dec(out->imsi, GSM_MI_TYPE_IMSI, val, len);
 }
 
 int gsm0808_imsi_enc(uint8_t *buf, size_t room, const struct gsm0808_imsi *in)
 {
-	if (!in || !std::memchr(in->imsi, '\0', sizeof(in->imsi)))
+	if (!in)
 		return VELK_VALUE_ERR_INVALID;
-	struct gsm_mobile_identity mi = {};
-	mi.type = GSM_MI_TYPE_IMSI;
-	std::memcpy(mi.digits, in->imsi, sizeof(in->imsi));
-	return gsm_mobile_identity_enc(buf, room, &mi);
+	return velk::values::mi_digits_enc(buf, room, GSM_MI_TYPE_IMSI, in->imsi);
 }
 
 int gsm0808_imei_dec(struct gsm0808_imei *out, const uint8_t *val, size_t len)
 {
 	if (!out)
 		return VELK_VALUE_ERR_INVALID;
-	struct gsm_mobile_identity mi;
-	if (const int rc = gsm_mobile_identity_dec(&mi, val, len))
-		return rc;
-	if (mi.type != GSM_MI_TYPE_IMEI)
-		return VELK_VALUE_ERR_RESERVED;
-	static_assert(sizeof(out->imei) == 16, "an IMEI has 15 digits");
-	std::memcpy(out->imei, mi.digits, sizeof(out->imei));
-	return 0;
+	return velk::values::mi_digits_dec(out->imei, GSM_MI_TYPE_IMEI, val, len);
 }
 
 int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808_imei *in)
 {
-	if (!in || !std::memchr(in->imei, '\0', sizeof(in->imei)))
+	if (!in)
 		return VELK_VALUE_ERR_INVALID;
-	struct gsm_mobile_identity mi = {};
-	mi.type = GSM_MI_TYPE_IMEI;
-	std::memcpy(mi.digits, in->imei, sizeof(in->imei));
-	return gsm_mobile_identity_enc(buf, room, &mi);
+	return velk::values::mi_digits_enc(buf, room, GSM_MI_TYPE_IMEI, in->imei);
 }
 
 VELK_NUMBER_VALUE(gsm0808_tmsi, tmsi, 4)

@@ -342,24 +342,14 @@ int gsm0818_imsi_dec(struct gsm0818_imsi *out, const uint8_t *val, size_t len)
 {
 	if (int rc = dec_args(out, val, len))
 		return rc;
-	gsm_mobile_identity mi;
-	if (int rc = gsm_mobile_identity_dec(&mi, val, len))
-		return rc;
-	if (mi.type != GSM_MI_TYPE_IMSI)
-		return reserved;
-	static_assert(sizeof out->digits == sizeof mi.digits, "the IMSI's digits");
-	std::memcpy(out->digits, mi.digits, sizeof out->digits);
-	return 0;
+	return velk::values::mi_digits_dec(out->digits, GSM_MI_TYPE_IMSI, val, len);
 }
 
 int gsm0818_imsi_enc(uint8_t *buf, size_t room, const struct gsm0818_imsi *in)
 {
-	if (!in || !std::memchr(in->digits, 0, sizeof in->digits))
+	if (!in)
 		return invalid;
-	gsm_mobile_identity mi{};
-	mi.type = GSM_MI_TYPE_IMSI;
-	std::memcpy(mi.digits, in->digits, sizeof mi.digits);
-	return gsm_mobile_identity_enc(buf, room, &mi);
+	return velk::values::mi_digits_enc(buf, room, GSM_MI_TYPE_IMSI, in->digits);
 }
 
 // ---------------------------------------------------------------------------

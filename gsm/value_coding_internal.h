@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gsm/ident.h"
 #include "gsm/values.h"
 
 namespace velk::values {
@@ -99,6 +100,42 @@ inline void put_be(uint8_t *p, size_t n, uint32_t v)
 {
 	for (size_t i = n; i-- > 0; v >>= 8)
 		p[i] = static_cast<uint8_t>(v);
+}
+
+// The digits of a Mobile Identity value of type TYPE (an IMSI or an IMEI):
+// 0 with DIGITS filled, the error of gsm_mobile_identity_dec, RESERVED for
+// an identity of another type, or TOO_LONG for more digits than DIGITS
+// holds with its NUL (which the type's bound keeps from happening); DIGITS
+// untouched on an error.
+template <size_t N>
+int mi_digits_dec(char (&digits)[N], unsigned type, const uint8_t *val, size_t len)
+{
+	static_assert(N <= sizeof(gsm_mobile_identity::digits),
+	              "at most a Mobile Identity's digits");
+	gsm_mobile_identity mi;
+	if (int rc = gsm_mobile_identity_dec(&mi, val, len))
+		return rc;
+	if (mi.type != type)
+		return VELK_VALUE_ERR_RESERVED;
+	if (!std::memchr(mi.digits, '\0', N))
+		return VELK_VALUE_ERR_TOO_LONG;
+	std::memcpy(digits, mi.digits, N);
+	return 0;
+}
+
+// DIGITS encoded as a Mobile Identity value of type TYPE: as
+// gsm_mobile_identity_enc, and INVALID for DIGITS without a NUL.
+template <size_t N>
+int mi_digits_enc(uint8_t *buf, size_t room, unsigned type, const char (&digits)[N])
+{
+	static_assert(N <= sizeof(gsm_mobile_identity::digits),
+	              "at most a Mobile Identity's digits");
+	if (!std::memchr(digits, '\0', N))
+		return VELK_VALUE_ERR_INVALID;
+	gsm_mobile_identity mi = {};
+	mi.type = static_cast<uint8_t>(type);
+	std::memcpy(mi.digits, digits, N);
+	return gsm_mobile_identity_enc(buf, room, &mi);
 }
 
 } // namespace velk::values
