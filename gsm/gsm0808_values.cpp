@@ -8,7 +8,7 @@
 #include "gsm/value_fields_internal.h"
 
 using namespace velk::vf;
-using velk::values::dec_args;
+using namespace velk::values;
 
 // ---------------------------------------------------------------------------
 // Cause

@@ -11,8 +11,7 @@
 #include "gsm/value_fields_internal.h"
 
 using namespace velk::vf;
-using velk::values::dec_args;
-using velk::values::dec_fixed;
+using namespace velk::values;
 
 namespace {
 
@@ -180,28 +179,28 @@ int gsm0808_imsi_dec(struct gsm0808_imsi *out, const uint8_t *val, size_t len)
 {
 	if (!out)
 		return VELK_VALUE_ERR_INVALID;
-	return velk::values::mi_digits_dec(out->imsi, GSM_MI_TYPE_IMSI, val, len);
+	return mi_digits_dec(out->imsi, GSM_MI_TYPE_IMSI, val, len);
 }
 
 int gsm0808_imsi_enc(uint8_t *buf, size_t room, const struct gsm0808_imsi *in)
 {
 	if (!in)
 		return VELK_VALUE_ERR_INVALID;
-	return velk::values::mi_digits_enc(buf, room, GSM_MI_TYPE_IMSI, in->imsi);
+	return mi_digits_enc(buf, room, GSM_MI_TYPE_IMSI, in->imsi);
 }
 
 int gsm0808_imei_dec(struct gsm0808_imei *out, const uint8_t *val, size_t len)
 {
 	if (!out)
 		return VELK_VALUE_ERR_INVALID;
-	return velk::values::mi_digits_dec(out->imei, GSM_MI_TYPE_IMEI, val, len);
+	return mi_digits_dec(out->imei, GSM_MI_TYPE_IMEI, val, len);
 }
 
 int gsm0808_imei_enc(uint8_t *buf, size_t room, const struct gsm0808_imei *in)
 {
 	if (!in)
 		return VELK_VALUE_ERR_INVALID;
-	return velk::values::mi_digits_enc(buf, room, GSM_MI_TYPE_IMEI, in->imei);
+	return mi_digits_enc(buf, room, GSM_MI_TYPE_IMEI, in->imei);
 }
 
 VELK_NUMBER_VALUE(gsm0808_tmsi, tmsi, 4)

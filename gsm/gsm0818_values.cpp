@@ -10,19 +10,8 @@
 #include "gsm/value_coding_internal.h"
 #include "gsm/value_fields_internal.h"
 
-using velk::values::bit;
-using velk::values::dec_args;
-using velk::values::dec_fixed;
-using velk::values::emit;
-using velk::values::name_of;
-using velk::values::name_row;
-using velk::values::named;
-using velk::vf::get16;
-using velk::vf::get24;
-using velk::vf::get32;
-using velk::vf::put16;
-using velk::vf::put24;
-using velk::vf::put32;
+using namespace velk::values;
+using namespace velk::vf;
 
 namespace {
 
@@ -342,14 +331,14 @@ int gsm0818_imsi_dec(struct gsm0818_imsi *out, const uint8_t *val, size_t len)
 {
 	if (int rc = dec_args(out, val, len))
 		return rc;
-	return velk::values::mi_digits_dec(out->digits, GSM_MI_TYPE_IMSI, val, len);
+	return mi_digits_dec(out->digits, GSM_MI_TYPE_IMSI, val, len);
 }
 
 int gsm0818_imsi_enc(uint8_t *buf, size_t room, const struct gsm0818_imsi *in)
 {
 	if (!in)
 		return invalid;
-	return velk::values::mi_digits_enc(buf, room, GSM_MI_TYPE_IMSI, in->digits);
+	return mi_digits_enc(buf, room, GSM_MI_TYPE_IMSI, in->digits);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,15 +9,8 @@
 #include "gsm/value_coding_internal.h"
 #include "gsm/value_fields_internal.h"
 
-using velk::values::bit;
-using velk::values::dec_args;
-using velk::values::dec_fixed;
-using velk::values::emit;
-using velk::values::name_of;
-using velk::values::name_row;
-using velk::values::named;
-using velk::vf::get16;
-using velk::vf::put16;
+using namespace velk::values;
+using namespace velk::vf;
 
 namespace {
 
