@@ -382,7 +382,6 @@ struct generator {
 	{
 		tlv_msg_def def = d;
 		def.ie_table = &table;
-		el_base = buf;
 		const char *name = d.name;
 		for (const peer_name3 &pn : peer_names)
 			if (pn.pd == pd && pn.type == d.type)
@@ -427,7 +426,7 @@ struct generator {
 				            el.len);
 				break;
 			}
-			fields(pd, d, el);
+			fields(pd, d, el, buf);
 		}
 		if (count != rc)
 			fail(label + ": the cursor reads another number of elements");
@@ -453,11 +452,11 @@ struct generator {
 		         "d1"
 		         "7d029181"
 		         "7d029181",
-		         "SETUP with the Bearer Capability, Low and High Layer Compatibility "
-		         "pairs, "
-		         "each behind its Repeat Indicator: both read all three; the library's "
-		         "check reports the third Repeat Indicator as carried once too often (the "
-		         "definition lists it twice, the most a definition lists an element)"},
+		         "SETUP with the Bearer Capability, Low and High Layer Compatibility"
+		         " pairs, each behind its Repeat Indicator: both read all three; the"
+		         " library's check reports the third Repeat Indicator as carried "
+		         "once too often (the definition lists it twice, the most a "
+		         "definition lists an element)"},
 		};
 		for (const auto &h : hand) {
 			const bytes b = from_hex(h.hex);
@@ -467,10 +466,11 @@ struct generator {
 		}
 	}
 
-	// The fi, fv, fn and fe records of element EL of message D, when the
-	// value layer covers its identity. A half octet (and a one-octet
-	// tagged element) is decoded from its four bits, in bits 4..1.
-	static void fields(uint8_t pd, const tlv_msg_def &d, const tlv_element &el)
+	// The fi, fv, fn and fe records of element EL of message D (BUF its first
+	// octet), when the value layer covers its identity. A half octet (and a
+	// one-octet tagged element) is decoded from its four bits, in bits 4..1.
+	static void fields(uint8_t pd, const tlv_msg_def &d, const tlv_element &el,
+	                   const uint8_t *buf)
 	{
 		const uint16_t ident = gsm0408_ie_ident(pd, d.type, el.tag);
 		const velk_value_desc *desc = gsm0408_value_desc(ident);
@@ -487,12 +487,11 @@ struct generator {
 			len = 1;
 		}
 		// The octets tshark shows the value's fields in.
-		const size_t at = static_cast<size_t>(el.val - el_base);
+		const size_t at = static_cast<size_t>(el.val - buf);
 		std::printf("fi %zu %s %zu %zu\n", el.offset, ident_key(ident).c_str(), at,
 		            is_half ? size_t{1} : len);
 		print_value_fields(*desc, ident_key(ident), el.offset, val, len);
 	}
-	static inline const uint8_t *el_base = nullptr; // the message's first octet
 
 	// For each element identity with a value coding, one message per
 	// value of value_variants ("NAME IDENT:LABEL"), the element beside the
@@ -547,7 +546,8 @@ struct generator {
 					        static_cast<int>(i), val);
 				});
 				if (!done)
-					std::printf("note %s %s: no listing carries the value\n",
+					std::printf("note %s %s: no listing carries the "
+					            "value\n",
 					            ident_key(ident).c_str(), v.label.c_str());
 			}
 		}
