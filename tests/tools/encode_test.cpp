@@ -416,6 +416,62 @@ TEST(EncodeDtap, RecordFaults)
 	}
 }
 
+TEST(EncodeDtap, PseudoLength)
+{
+	// A message behind an L2 pseudo length is written with the octet
+	// worked out anew: the octets but for the rest octets, in bits 8..3,
+	// bits 2..1 01. One of a type without a definition is written from its
+	// value as it was.
+	const reading rsl{"rsl", velk_decode::input_form::message};
+	std::string padding; // the IA Rest Octets: 11 octets of padding
+	for (int i = 0; i < 11; i++)
+		padding += "2b";
+	const std::string ia = "063f0052039d2345670100" + padding;
+	const struct {
+		const char *what;
+		std::string in;
+		void (*edit)(json &);
+		std::string want; // empty: as IN
+	} cases[] = {
+		{"as it came", "0c1601902b172d" + ia, nullptr, ""},
+		{"a count one too many", "0c1601902b1731" + ia, nullptr, "0c1601902b172d" + ia},
+		{"bits 2..1 00", "0c1601902b172c" + ia, nullptr, "0c1601902b172d" + ia},
+		{"a longer Mobile Allocation", "0c1601902b172d" + ia,
+	         [](json &j) {
+			 json &ma = j["elements"][1]["l3"]["elements"][5];
+			 ma["fields"] = nullptr;
+			 ma["value"] = "0102";
+		 },
+	         "0c1601902b1935063f0052039d23456701020102" + padding},
+		{"SACCH FILLING of SYSTEM INFORMATION 5",
+	         "101a1e050b001349061d" + std::string(32, '0'), nullptr, ""},
+	};
+	for (const auto &c : cases) {
+		json j = decode_json(rsl, from_hex(c.in));
+		if (c.edit)
+			c.edit(j);
+		bytes out;
+		velk_encode::fault f;
+		EXPECT_TRUE(velk_encode::encode_record(j, out, &f))
+			<< c.what << ": " << f.key << ": " << f.why;
+		EXPECT_EQ(out, from_hex(c.want.empty() ? c.in : c.want)) << c.what;
+	}
+
+	// More octets before the rest octets than the octet counts.
+	json j = decode_json(rsl, from_hex("0c1601902b172d" + ia));
+	json &ma = j["elements"][1]["l3"]["elements"][5];
+	ma["fields"] = nullptr;
+	ma["value"] = std::string(2 * 53, '0');
+	bytes out;
+	velk_encode::fault f;
+	EXPECT_FALSE(velk_encode::encode_record(j, out, &f));
+	EXPECT_EQ(f.key, "elements[1].l3");
+	EXPECT_NE(f.why.find("64 octets before the rest octets"), std::string::npos) << f.why;
+	ma["value"] = std::string(2 * 52, '0'); // 63: the most it counts
+	EXPECT_TRUE(velk_encode::encode_record(j, out, &f)) << f.why;
+	EXPECT_EQ(out[6], 63 << 2 | 1);
+}
+
 TEST(Encode, Session)
 {
 	// Lines in, hex lines out; faults named by source, line and key; the

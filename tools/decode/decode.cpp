@@ -109,7 +109,7 @@ namespace {
 
 bool passes(const decoded &d, bool strict)
 {
-	if (d.rc < 0 || d.value_faults)
+	if (d.rc < 0 || d.value_faults || !d.l2_ok())
 		return false;
 	for (const decoded &i : d.inner)
 		if (!passes(i, strict))
@@ -199,6 +199,8 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 	out.err_tag = 0;
 	out.err_in_header = false;
 	out.checked = false;
+	out.l2_octet = -1;
+	out.l2_expected = -1;
 
 	if (form == input_form::ies) {
 		const int rc = walk(p.tlvdef(), p.unknown_as, data, len, 0, out, &out.err_offset,
@@ -272,6 +274,21 @@ void decode_run(const protocol &p, input_form form, const uint8_t *data, size_t 
 		find_listings(*m.def, out);
 }
 
+// Notes the L2 pseudo length octet OCTET before the layer-3 message IN, and
+// the count it must give: every octet of the message but its rest octets.
+void pseudo_length(uint8_t octet, decoded &in)
+{
+	in.l2_octet = octet;
+	in.l2_expected = -1;
+	if (in.rc < 0 || !in.def)
+		return;
+	size_t rest = 0;
+	for (const element &e : in.elements)
+		if (e.listing && e.listing->kind == TLV_TYPE_V && e.listing->len == 0)
+			rest += e.len;
+	in.l2_expected = static_cast<int>(in.len - rest);
+}
+
 // Decodes, in place, the layer-3 message of every element that carries one.
 void decode_inner(const protocol &p, decoded &out, bool values)
 {
@@ -280,14 +297,21 @@ void decode_inner(const protocol &p, decoded &out, bool values)
 		return;
 	std::unique_ptr<tlv_msg> scratch;
 	for (element &e : out.elements) {
-		if (p.holds_l3(out.type, e.iei) == l3_carriage::none || e.unknown)
+		const l3_carriage how = p.holds_l3(out.type, e.iei);
+		// An empty value has no room for the L2 pseudo length octet.
+		if (how == l3_carriage::none || e.unknown ||
+		    (how == l3_carriage::pseudo_length && e.len == 0))
 			continue;
 		if (!scratch)
 			scratch = std::make_unique<tlv_msg>();
 		e.l3 = static_cast<int>(out.inner.size());
 		out.inner.emplace_back();
-		decode(dtap_protocol(), input_form::message, e.val, e.len, out.inner.back(),
+		decoded &in = out.inner.back();
+		const size_t skip = how == l3_carriage::pseudo_length ? 1 : 0;
+		decode(dtap_protocol(), input_form::message, e.val + skip, e.len - skip, in,
 		       *scratch, values);
+		if (skip)
+			pseudo_length(e.val[0], in);
 	}
 }
 

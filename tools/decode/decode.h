@@ -101,8 +101,28 @@ struct decoded {
 	uint8_t group = 0;
 
 	// The layer-3 messages that elements carry, decoded as DTAP (their
-	// offsets count from the element's value).
+	// offsets count from the message's first octet: the element's value,
+	// or the octet behind its L2 pseudo length).
 	std::vector<decoded> inner;
+
+	// A layer-3 message read behind an L2 pseudo length octet: the octet
+	// (-1 for none), and the count it must give, the octets of the
+	// message but for its rest octets (-1 where nothing tells: a message
+	// that did not parse, or of a type without a definition).
+	int l2_octet = -1;
+	int l2_expected = -1;
+	// The count the octet gives (bits 8..3).
+	int l2_length() const
+	{
+		return l2_octet >> 2;
+	}
+	// No such octet, or one whose bits 2..1 are 01 and whose count is the
+	// one expected.
+	bool l2_ok() const
+	{
+		return l2_octet < 0 ||
+		       ((l2_octet & 3) == 1 && (l2_expected < 0 || l2_length() == l2_expected));
+	}
 
 	// Elements whose value did not decode.
 	unsigned value_faults = 0;

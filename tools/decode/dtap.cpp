@@ -84,9 +84,17 @@ l3_carriage bssmap_holds_l3(uint8_t, uint8_t iei)
 	return iei == GSM0808_IE_LAYER_3_INFORMATION ? l3_carriage::bare : l3_carriage::none;
 }
 
-l3_carriage rsl_holds_l3(uint8_t, uint8_t iei)
+l3_carriage rsl_holds_l3(uint8_t type, uint8_t iei)
 {
-	return iei == GSM0858_IE_L3_INFORMATION ? l3_carriage::bare : l3_carriage::none;
+	// The system information of the SACCH and the immediate assignments
+	// of the CCCH open with an L2 pseudo length, as on the air.
+	if (iei == GSM0858_IE_FULL_IMMEDIATE_ASSIGN_INFO)
+		return l3_carriage::pseudo_length;
+	if (iei != GSM0858_IE_L3_INFORMATION)
+		return l3_carriage::none;
+	return type == GSM0858_MT_SACCH_FILLING || type == GSM0858_MT_SACCH_INFO_MODIFY
+	               ? l3_carriage::pseudo_length
+	               : l3_carriage::bare;
 }
 
 } // namespace velk_decode::dtap

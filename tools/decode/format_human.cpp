@@ -374,6 +374,15 @@ void inner_lines(const decoded &inner, bool full, std::string &out)
 		s += ", header ";
 		hex_bytes(inner.data, inner.ies_offset, s);
 	}
+	if (inner.l2_octet >= 0) {
+		s += ", L2 pseudo length ";
+		number(s, static_cast<size_t>(inner.l2_length()), 0);
+		if ((inner.l2_octet & 3) != 1)
+			s += " (FAIL: bits 2..1 not 01)";
+		else if (!inner.l2_ok())
+			add(s, " (FAIL: the message has %d octets before its rest octets)",
+			    inner.l2_expected);
+	}
 	s += '\n';
 	body(inner, full, s);
 	constexpr size_t indent = 10;

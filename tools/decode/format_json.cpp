@@ -171,6 +171,15 @@ json message_object(const decoded &d, const origin *where)
 	put(j, "proto", d.proto->name);
 	put(j, "form", form_name(*d.proto, d.form));
 	put(j, "length", d.len);
+	if (d.l2_octet >= 0) {
+		// Only a message read behind an L2 pseudo length has the key.
+		json l2 = object(4);
+		put(l2, "length", d.l2_length());
+		put(l2, "octet", d.l2_octet);
+		put(l2, "expected", d.l2_expected >= 0 ? json(d.l2_expected) : json(nullptr));
+		put(l2, "ok", d.l2_ok());
+		put(j, "l2_pseudo_length", std::move(l2));
+	}
 	if (d.have_type) {
 		put(j, "header", hex(d.data, d.ies_offset));
 		put(j, "type", d.type);

@@ -40,8 +40,8 @@ using header_note_fn = void (*)(const uint8_t *data, size_t len, size_t offset, 
 using type_note_fn = void (*)(const uint8_t *data, size_t len, uint8_t type, std::string &out);
 
 // How an element carries a layer-3 message: not at all, the message alone,
-// or behind an L2 pseudo length octet (the messages of the common control
-// channels and the broadcast channel).
+// or behind an L2 pseudo length octet (the immediate assignments of the
+// CCCH, the system information of the SACCH).
 enum class l3_carriage { none, bare, pseudo_length };
 
 // A transport header a message may be read with, chosen with --OPTION.
