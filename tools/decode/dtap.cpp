@@ -81,7 +81,11 @@ void bssap_note(const uint8_t *data, size_t len, size_t offset, int rc, std::str
 
 l3_carriage bssmap_holds_l3(uint8_t, uint8_t iei)
 {
-	return iei == GSM0808_IE_LAYER_3_INFORMATION ? l3_carriage::bare : l3_carriage::none;
+	// Layer 3 Message Contents: the RR CIPHERING MODE COMPLETE that a
+	// CIPHER MODE COMPLETE passes on.
+	return iei == GSM0808_IE_LAYER_3_INFORMATION || iei == GSM0808_IE_LAYER_3_MESSAGE_CONTENTS
+	               ? l3_carriage::bare
+	               : l3_carriage::none;
 }
 
 l3_carriage rsl_holds_l3(uint8_t type, uint8_t iei)
