@@ -70,7 +70,7 @@ inline void clear_memset(void *p, size_t n)
 	} while (0)
 
 /* 16-byte stores: every x86-64 has them. */
-inline void clear_sse2(void *p, size_t n)
+[[gnu::always_inline]] inline void clear_sse2(void *p, size_t n)
 {
 	const __m128i z = _mm_setzero_si128();
 #define VELK_ST(q) _mm_storeu_si128(reinterpret_cast<__m128i *>(q), z)
@@ -82,7 +82,7 @@ inline void clear_sse2(void *p, size_t n)
 
 /* 32-byte stores (AVX2). vzeroupper on the way out spares the caller's SSE
  * code the cost of dirty upper halves. */
-[[gnu::target("avx2")]] inline void clear_avx2(void *p, size_t n)
+[[gnu::target("avx2"), gnu::always_inline]] inline void clear_avx2(void *p, size_t n)
 {
 	const __m256i z = _mm256_setzero_si256();
 #define VELK_ST(q) _mm256_storeu_si256(reinterpret_cast<__m256i *>(q), z)
@@ -94,7 +94,7 @@ inline void clear_sse2(void *p, size_t n)
 }
 
 /* 64-byte stores (AVX-512F). */
-[[gnu::target("avx512f")]] inline void clear_avx512(void *p, size_t n)
+[[gnu::target("avx512f"), gnu::always_inline]] inline void clear_avx512(void *p, size_t n)
 {
 	const __m512i z = _mm512_setzero_si512();
 #define VELK_ST(q) _mm512_storeu_si512(q, z)

@@ -11,22 +11,7 @@
 
 int velk::cursor_lead(tlv_cursor *cur, tlv_element *el)
 {
-	const size_t pos = cur->pos;
-	const uint8_t tag = cur->lead[cur->lead_pos];
-	// POS never passes LEN through tlv_next; a caller who moved it there
-	// finds the run ended.
-	if (pos > cur->len || !hdr_fits(cur->len - pos, 1))
-		return cursor_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, TLV_TYPE_LV, pos, 0);
-	const size_t left = cur->len - pos;
-	const uint8_t *p = cur->buf + pos;
-	const size_t len = p[0];
-	if (!value_fits(left, 1, len))
-		return cursor_fault(el, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, tag, TLV_TYPE_LV, pos,
-		                    0);
-	cursor_found(el, tag, TLV_TYPE_LV, pos, 1, len, p + 1, 0);
-	cur->pos = pos + 1 + len;
-	cur->lead_pos++;
-	return 1;
+	return velk_tlv_step(cur, el, 1, 0);
 }
 
 // The calls behind the inline functions of the header, for callers that

@@ -73,67 +73,28 @@ inline void cursor_start(tlv_cursor *cur, const tlv_def *def, const uint8_t *buf
 	cur->unknown_as = TLV_TYPE_NONE;
 }
 
-/* A leading LV element (tagless): out of line, it is met once per run. */
+/* A leading LV element (tagless): the step's own reading of it, out of line,
+ * as it is met once per run; for tlv_parse, which reads the leading elements
+ * apart. CUR must have a leading element left to read. */
 int cursor_lead(tlv_cursor *cur, tlv_element *el);
 
 /*
  * cursor_step - tlv_next without the argument checks: CUR and EL are not
  * null and CUR was set up by tlv_cursor_init (or as it sets a cursor up).
- * The one element step of the library: tlv_next_call, tlv_parse and the
- * message parse all read through it, and the inline tlv_next through its
- * layout half (velk_tlv_layout), so that they agree by construction.
+ * The element step of the library (velk_tlv_step, codec/tlv.h): the inline
+ * tlv_next, tlv_next_call, tlv_parse and the message parse all read
+ * through it, so that they agree by construction.
  *
  * LEADS false leaves the leading LV elements out, for a caller that reads
- * them first (cursor_lead) or whose runs have none: the cursor then never
- * reaches an out-of-line call, so the compiler keeps it and the element in
- * registers (bench/README.md: msg_parse_check). UNKNOWN false reads
+ * them first (cursor_lead) or whose runs have none. UNKNOWN false reads
  * CUR->UNKNOWN_AS as TLV_TYPE_NONE, for tlv_parse, which has no such layout.
+ * The step holds no call, so the compiler keeps the cursor and the element
+ * in registers (bench/README.md: msg_parse_check).
  */
 template <bool LEADS, bool UNKNOWN = true>
 [[gnu::always_inline]] inline int cursor_step(tlv_cursor *cur, tlv_element *el)
 {
-	if constexpr (LEADS) {
-		if (cur->lead_pos < 2 && cur->lead[cur->lead_pos]) [[unlikely]]
-			return cursor_lead(cur, el);
-	}
-
-	const size_t pos = cur->pos;
-	if (pos >= cur->len)
-		return 0;
-	const size_t left = cur->len - pos;
-	const uint8_t *p = cur->buf + pos;
-	const uint8_t tag = p[0];
-	const tlv_def_entry &e = cur->def->entry[tag];
-	unsigned kind = kind_of(e);
-	size_t hdr = 0, len = 0; // set with a size
-	int size = velk_tlv_layout(kind, e.fixed_len, p, left, &hdr, &len);
-	if (size > 0) [[likely]] {
-		cursor_found(el, tag, kind, pos, hdr, len, p + hdr, 0);
-		cur->pos = pos + static_cast<size_t>(size);
-		return 1;
-	}
-	if (size < 0)
-		return cursor_fault(el, size, tag, kind, pos, 0);
-
-	// No definition of its own: a single-byte element if the entry of its
-	// upper four bits says so, else read in the layout for undefined tags,
-	// if the cursor has one.
-	if (kind_of(cur->def->entry[tag >> 4]) == TLV_TYPE_SINGLE_TV) {
-		cursor_found(el, static_cast<uint8_t>(tag >> 4), TLV_TYPE_SINGLE_TV, pos, 0, 1, p,
-		             0);
-		cur->pos = pos + 1;
-		return 1;
-	}
-	kind = UNKNOWN ? kind_of_value(cur->unknown_as) : unsigned{TLV_TYPE_NONE};
-	if (!unknown_layout(kind))
-		return cursor_fault(el, VELK_TLVP_ERR_UNKNOWN_TAG, tag, TLV_TYPE_NONE, pos, 0);
-	// unknown_layout holds no FIXED, so the entry's fixed_len is not read.
-	size = velk_tlv_layout(kind, 0, p, left, &hdr, &len);
-	if (size < 0)
-		return cursor_fault(el, size, tag, kind, pos, 1);
-	cursor_found(el, tag, kind, pos, hdr, len, p + hdr, 1);
-	cur->pos = pos + static_cast<size_t>(size);
-	return 1;
+	return velk_tlv_step(cur, el, LEADS, UNKNOWN);
 }
 
 } // namespace velk

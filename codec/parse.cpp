@@ -74,34 +74,17 @@ struct tables {
 	}
 };
 
-// The run read with the cursor's own step (cursor_internal.h): the leading
-// LV elements first, then every element in turn, each filed as it is read.
-// The leading elements are read with a cursor of their own: the step's
-// cursor and element never have their address taken, so the compiler keeps
-// them in registers (bench/README.md: tlv_parse_run).
+// The elements from offset START on, each filed as the step reads it; N
+// elements were read before START. No call is left in it, so the compiler
+// keeps the cursor and the element in registers, and a parse with the clear
+// inline saves none (bench/README.md: tlv_parse, the parse without a call).
 template <typename Sink>
-int walk(Sink sink, const tlv_def *def, const uint8_t *buf, size_t len, uint8_t lead_lv_tag,
-         uint8_t lead_lv_tag2)
+[[gnu::always_inline]] inline int walk_run(Sink sink, const tlv_def *def, const uint8_t *buf,
+                                           size_t len, size_t start, size_t n)
 {
-	size_t n = 0, start = 0;
-	int rc;
-	if (lead_lv_tag) {
-		tlv_cursor lc;
-		tlv_element el;
-		velk::cursor_start(&lc, def, buf, len);
-		lc.lead[0] = lead_lv_tag;
-		lc.lead[1] = lead_lv_tag2;
-		while (lc.lead_pos < 2 && lc.lead[lc.lead_pos]) {
-			if ((rc = velk::cursor_lead(&lc, &el)) < 0)
-				return rc;
-			sink.file(el.tag, el.val, el.len);
-			n++;
-		}
-		start = lc.pos;
-	}
-
 	tlv_cursor cur;
 	tlv_element el;
+	int rc;
 	velk::cursor_start(&cur, def, buf, len);
 	cur.pos = start;
 	while ((rc = velk::cursor_step<false, false>(&cur, &el)) == 1) {
@@ -118,19 +101,122 @@ int walk(Sink sink, const tlv_def *def, const uint8_t *buf, size_t len, uint8_t 
 	return static_cast<int>(n);
 }
 
+// A run that opens with leading LV elements: those first, with a cursor of
+// their own (the step's cursor never has its address taken), then the rest.
+// Out of line: the call it makes for the leading elements would otherwise
+// make every parse save registers.
+template <typename Sink>
+[[gnu::noinline]] int walk_leads(Sink sink, const tlv_def *def, const uint8_t *buf, size_t len,
+                                 uint8_t lead_lv_tag, uint8_t lead_lv_tag2)
+{
+	size_t n = 0;
+	int rc;
+	tlv_cursor lc;
+	tlv_element el;
+	velk::cursor_start(&lc, def, buf, len);
+	lc.lead[0] = lead_lv_tag;
+	lc.lead[1] = lead_lv_tag2;
+	while (lc.lead_pos < 2 && lc.lead[lc.lead_pos]) {
+		if ((rc = velk::cursor_lead(&lc, &el)) < 0)
+			return rc;
+		sink.file(el.tag, el.val, el.len);
+		n++;
+	}
+	return walk_run(sink, def, buf, len, lc.pos, n);
+}
+
+// A run without leading elements, out of line: the function that empties
+// the table jumps to it, and any registers it saves are saved behind the
+// clear's stores, not before them (reading them back right behind the
+// stores waits for these).
+template <typename Sink>
+[[gnu::noinline]] int walk_plain(Sink sink, const tlv_def *def, const uint8_t *buf, size_t len)
+{
+	return walk_run(sink, def, buf, len, 0, 0);
+}
+
+// The run read with the cursor's own step (cursor_internal.h): the leading
+// LV elements first, then every element in turn, each filed as it is read.
+template <typename Sink>
+[[gnu::always_inline]] inline int walk(Sink sink, const tlv_def *def, const uint8_t *buf,
+                                       size_t len, uint8_t lead_lv_tag, uint8_t lead_lv_tag2)
+{
+	if (lead_lv_tag)
+		return walk_leads(sink, def, buf, len, lead_lv_tag, lead_lv_tag2);
+	return walk_plain(sink, def, buf, len);
+}
+
+// What tlv_parse does once DEC is emptied.
+[[gnu::always_inline]] inline int parse_emptied(tlv_decoded *dec, const tlv_def *def,
+                                                const uint8_t *buf, size_t buf_len,
+                                                uint8_t lead_lv_tag, uint8_t lead_lv_tag2)
+{
+	if (!def || (!buf && buf_len))
+		return VELK_TLVP_ERR_INVALID_ARG;
+	return walk(one_table{dec}, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+}
+
 } // namespace
+
+// tlv_parse with each clear of the machine inline (clear_internal.h), one
+// function per instruction set, so that a parse calls nothing: with the
+// clear a call, the registers saved around it are read back right behind
+// 4 KiB of stores, which costs a short parse more than the call itself
+// (bench/README.md: tlv_parse, the parse without a call). Named as the
+// parser, so that the check of the generated code (indirect_jumps.sh)
+// reads them too.
+#if VELK_CLEAR_X86
+[[gnu::target("avx512f"), gnu::noinline]] static int
+tlv_parse_avx512(tlv_decoded *dec, const tlv_def *def, const uint8_t *buf, size_t buf_len,
+                 uint8_t lead_lv_tag, uint8_t lead_lv_tag2)
+{
+	velk::clear_avx512(dec, sizeof(*dec));
+	return parse_emptied(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+}
+
+[[gnu::target("avx2"), gnu::noinline]] static int
+tlv_parse_avx2(tlv_decoded *dec, const tlv_def *def, const uint8_t *buf, size_t buf_len,
+               uint8_t lead_lv_tag, uint8_t lead_lv_tag2)
+{
+	velk::clear_avx2(dec, sizeof(*dec));
+	return parse_emptied(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+}
+
+[[gnu::noinline]] static int tlv_parse_sse2(tlv_decoded *dec, const tlv_def *def,
+                                            const uint8_t *buf, size_t buf_len, uint8_t lead_lv_tag,
+                                            uint8_t lead_lv_tag2)
+{
+	velk::clear_sse2(dec, sizeof(*dec));
+	return parse_emptied(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+}
+#endif
+
+// Any other clear, the one picked on a first call before load included.
+[[gnu::noinline]] static int tlv_parse_picked(tlv_decoded *dec, const tlv_def *def,
+                                              const uint8_t *buf, size_t buf_len,
+                                              uint8_t lead_lv_tag, uint8_t lead_lv_tag2)
+{
+	clear_tables(dec, sizeof(*dec));
+	return parse_emptied(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+}
 
 extern "C" int tlv_parse(struct tlv_decoded *dec, const struct tlv_def *def, const uint8_t *buf,
                          size_t buf_len, uint8_t lead_lv_tag, uint8_t lead_lv_tag2)
 {
 	if (!dec)
 		return VELK_TLVP_ERR_INVALID_ARG;
-	clear_tables(dec, sizeof(*dec));
-	if (!def || (!buf && buf_len))
-		return VELK_TLVP_ERR_INVALID_ARG;
-
-	one_table sink{dec};
-	return walk(sink, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+#if VELK_CLEAR_X86
+	// The clear picked at load, as direct calls: each a jump the CPU
+	// predicts.
+	const velk::clear_fn picked = velk::clear_picked.load(std::memory_order_relaxed);
+	if (picked == velk::clear_avx512)
+		return tlv_parse_avx512(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+	if (picked == velk::clear_avx2)
+		return tlv_parse_avx2(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+	if (picked == velk::clear_sse2)
+		return tlv_parse_sse2(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
+#endif
+	return tlv_parse_picked(dec, def, buf, buf_len, lead_lv_tag, lead_lv_tag2);
 }
 
 extern "C" int tlv_parse2(struct tlv_decoded *dec, int dec_count, const struct tlv_def *def,

@@ -561,19 +561,114 @@ VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_layout(unsigned kind, unsigned
 }
 
 /*
- * tlv_next reads every element of a layout kind itself (velk_tlv_layout) and
- * the end of the run; single-byte elements, undefined tags, faults and the
- * leading LV elements go to tlv_next_call, with copies of the cursor and the
- * element. Neither the caller's cursor nor its element is then handed out,
- * so the compiler keeps the cursor in registers through the caller's loop
- * and drops the element's fields that the caller never reads
- * (bench/README.md: tlv_cursor, the inline cursor against the calls). It is
+ * velk_tlv_step - the whole element step: what tlv_next, tlv_next_call,
+ * tlv_parse and the message parse all read through, so that they agree by
+ * construction; not for callers (its arguments are not checked: CUR and EL
+ * not null, CUR set up as tlv_cursor_init sets it, DEF not null). LEADS 0
+ * skips the leading LV elements, for a caller that reads them itself or
+ * whose runs have none; UNKNOWN 0 reads UNKNOWN_AS as TLV_TYPE_NONE. Both
+ * are constants where it is inlined, so their tests fold away.
+ *
+ * It is inline whole, with no call left in it: a loop over tlv_next then
+ * holds no call, and the compiler keeps the cursor and the element in
+ * registers that need no saving, so a short run costs little more than its
+ * elements (bench/README.md: tlv_cursor, the step without a call). It is
  * inlined always: clang 14 otherwise keeps it out of line, a call per
- * element with the cursor in memory, twice the time. The
- * kind is read through its bytes: a table may hold a value outside enum
- * tlv_kind, which C++ must not load as the enum (the library checks that the
- * enum is as wide as unsigned).
+ * element with the cursor in memory, twice the time. Kinds are read through
+ * their bytes: a table may hold a value outside enum tlv_kind, which C++
+ * must not load as the enum (the library checks that the enum is as wide as
+ * unsigned).
  */
+VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_fault(struct tlv_element *el, int rc, uint8_t tag,
+                                                        unsigned kind, size_t offset,
+                                                        uint8_t unknown)
+{
+	el->tag = tag;
+	el->kind = (enum tlv_kind)kind;
+	el->offset = offset;
+	el->hdr_len = 0;
+	el->len = 0;
+	el->val = NULL;
+	el->unknown = unknown;
+	return rc;
+}
+
+VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_found(struct tlv_cursor *cur,
+                                                        struct tlv_element *el, uint8_t tag,
+                                                        unsigned kind, size_t pos, size_t hdr,
+                                                        size_t len, size_t size, uint8_t unknown)
+{
+	el->tag = tag;
+	el->kind = (enum tlv_kind)kind;
+	el->offset = pos;
+	el->hdr_len = (uint8_t)hdr;
+	el->len = (uint16_t)len;
+	el->val = cur->buf + pos + hdr;
+	el->unknown = unknown;
+	cur->pos = pos + size;
+	return 1;
+}
+
+VELK_TLV_ALWAYS_INLINE static inline int
+velk_tlv_step(struct tlv_cursor *cur, struct tlv_element *el, int leads, int unknown)
+{
+	const size_t pos = cur->pos;
+	const uint8_t *p;
+	const struct tlv_def_entry *d;
+	unsigned kind;
+	size_t hdr = 0, len = 0; /* set with a size */
+	int size;
+	/* The lead tags are tested one by one, never indexed by LEAD_POS: an
+	 * array read at a variable index keeps the caller's cursor in memory. */
+	if (leads &&
+	    ((cur->lead_pos == 0 && cur->lead[0]) || (cur->lead_pos == 1 && cur->lead[1]))) {
+		/* A tagless LV element, filed under its lead tag. POS never
+		 * passes LEN through the step; a caller who moved it there
+		 * finds the run ended. */
+		const uint8_t tag = cur->lead_pos == 0 ? cur->lead[0] : cur->lead[1];
+		if (pos >= cur->len)
+			return velk_tlv_fault(el, VELK_TLVP_ERR_OFS_BEYOND_BUFFER, tag, TLV_TYPE_LV,
+			                      pos, 0);
+		len = cur->buf[pos];
+		if (len > cur->len - pos - 1)
+			return velk_tlv_fault(el, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, tag,
+			                      TLV_TYPE_LV, pos, 0);
+		cur->lead_pos++;
+		return velk_tlv_found(cur, el, tag, TLV_TYPE_LV, pos, 1, len, 1 + len, 0);
+	}
+	if (pos >= cur->len)
+		return 0;
+	p = cur->buf + pos;
+	d = &cur->def->entry[p[0]];
+	memcpy(&kind, &d->type, sizeof(kind));
+	size = velk_tlv_layout(kind, d->fixed_len, p, cur->len - pos, &hdr, &len);
+	if (size > 0)
+		return velk_tlv_found(cur, el, p[0], kind, pos, hdr, len, (size_t)size, 0);
+	if (size < 0)
+		return velk_tlv_fault(el, size, p[0], kind, pos, 0);
+
+	/* No layout of its own: a single-byte element if the entry of its
+	 * upper four bits says so, else read in the layout for undefined tags,
+	 * if the cursor has one (T, TV, TLV, TL16V, TvLV, vTvLV_GAN: the
+	 * layouts that need no table entry; velk_tlv_layout reads no fixed_len
+	 * for them). */
+	memcpy(&kind, &cur->def->entry[p[0] >> 4].type, sizeof(kind));
+	if (kind == TLV_TYPE_SINGLE_TV)
+		return velk_tlv_found(cur, el, (uint8_t)(p[0] >> 4), TLV_TYPE_SINGLE_TV, pos, 0, 1,
+		                      1, 0);
+	kind = TLV_TYPE_NONE;
+	if (unknown)
+		memcpy(&kind, &cur->unknown_as, sizeof(kind));
+	if (kind != TLV_TYPE_T && kind != TLV_TYPE_TV && kind != TLV_TYPE_TLV &&
+	    kind != TLV_TYPE_TL16V && kind != TLV_TYPE_TvLV && kind != TLV_TYPE_vTvLV_GAN)
+		return velk_tlv_fault(el, VELK_TLVP_ERR_UNKNOWN_TAG, p[0], TLV_TYPE_NONE, pos, 0);
+	size = velk_tlv_layout(kind, 0, p, cur->len - pos, &hdr, &len);
+	if (size < 0)
+		return velk_tlv_fault(el, size, p[0], kind, pos, 1);
+	return velk_tlv_found(cur, el, p[0], kind, pos, hdr, len, (size_t)size, 1);
+}
+
+/* tlv_next, inline: the checks of its arguments, then the step. */
 VELK_TLV_ALWAYS_INLINE static inline int tlv_next(struct tlv_cursor *cur, struct tlv_element *el)
 {
 	if (!cur || !el)
@@ -581,53 +676,7 @@ VELK_TLV_ALWAYS_INLINE static inline int tlv_next(struct tlv_cursor *cur, struct
 	/* A cursor that failed tlv_cursor_init has an empty run and no table. */
 	if (!cur->def)
 		return 0;
-	if (!(cur->lead_pos == 0 && cur->lead[0]) && !(cur->lead_pos == 1 && cur->lead[1])) {
-		const size_t pos = cur->pos;
-		if (pos >= cur->len)
-			return 0;
-		{
-			const uint8_t *p = cur->buf + pos;
-			const struct tlv_def_entry *d = &cur->def->entry[p[0]];
-			unsigned kind;
-			size_t hdr, len;
-			int size;
-			memcpy(&kind, &d->type, sizeof(kind));
-			size = velk_tlv_layout(kind, d->fixed_len, p, cur->len - pos, &hdr, &len);
-			if (size > 0) {
-				el->tag = p[0];
-				el->kind = (enum tlv_kind)kind;
-				el->offset = pos;
-				el->hdr_len = (uint8_t)hdr;
-				el->len = (uint16_t)len;
-				el->val = p + hdr;
-				el->unknown = 0;
-				cur->pos = pos + (size_t)size;
-				return 1;
-			}
-		}
-	}
-	{
-		/* Copied field by field, so that the caller's cursor stays a set
-		 * of scalars; UNKNOWN_AS through its bytes (see above). */
-		struct tlv_cursor c;
-		struct tlv_element e;
-		c.def = cur->def;
-		c.buf = cur->buf;
-		c.len = cur->len;
-		c.pos = cur->pos;
-		c.lead[0] = cur->lead[0];
-		c.lead[1] = cur->lead[1];
-		c.lead_pos = cur->lead_pos;
-		memcpy(&c.unknown_as, &cur->unknown_as, sizeof(c.unknown_as));
-		{
-			const int rc = tlv_next_call(&c, &e);
-			cur->pos = c.pos;
-			cur->lead_pos = c.lead_pos;
-			if (rc)
-				*el = e;
-			return rc;
-		}
-	}
+	return velk_tlv_step(cur, el, 1, 1);
 }
 
 /* tlv_kind_name - a short name of the layout KIND ("TLV", "TV", "FIXED",
