@@ -248,6 +248,7 @@ struct gsm0818_flush_action {
 	uint8_t action;
 };
 
+/* The name of a flush action; "reserved" for another value. */
 VELK_EXPORT const char *gsm0818_flush_action_name(unsigned action);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (an action
  * not named). */
@@ -324,6 +325,7 @@ struct gsm0818_priority {
 	uint8_t pvi;
 };
 
+/* The name of a priority level ("spare" for 0); "reserved" above 15. */
 VELK_EXPORT const char *gsm0818_priority_level_name(unsigned level);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (the spare bit set,
  * priority level 0). */
@@ -360,7 +362,10 @@ struct gsm0818_qos_profile {
 	uint8_t precedence;
 };
 
+/* The name of a peak bit rate granularity; "reserved" for another value. */
 VELK_EXPORT const char *gsm0818_peak_bit_rate_granularity_name(unsigned granularity);
+/* The name of a precedence; "reserved (normal priority)" for another
+ * value. */
 VELK_EXPORT const char *gsm0818_precedence_name(unsigned precedence);
 /* Errors: TOO_SHORT, TOO_LONG (not 3 octets). */
 VELK_EXPORT int gsm0818_qos_profile_dec(struct gsm0818_qos_profile *out, const uint8_t *val,
@@ -380,6 +385,7 @@ struct gsm0818_radio_cause {
 	uint8_t cause;
 };
 
+/* The name of a radio cause; "reserved" for another value. */
 VELK_EXPORT const char *gsm0818_radio_cause_name(unsigned cause);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_radio_cause_dec(struct gsm0818_radio_cause *out, const uint8_t *val,
@@ -469,6 +475,8 @@ struct gsm0818_pfi {
 	uint8_t pfi;
 };
 
+/* The name of a PFI: "dynamically assigned" for 8-127, "reserved" for another
+ * value without a name. */
 VELK_EXPORT const char *gsm0818_pfi_name(unsigned pfi);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved PFI). */
 VELK_EXPORT int gsm0818_pfi_dec(struct gsm0818_pfi *out, const uint8_t *val, size_t len);
@@ -489,6 +497,7 @@ struct gsm0818_gprs_timer {
 	uint8_t value;
 };
 
+/* The name of a timer unit; "reserved (1 minute)" for another value. */
 VELK_EXPORT const char *gsm0818_gprs_timer_unit_name(unsigned unit);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_gprs_timer_dec(struct gsm0818_gprs_timer *out, const uint8_t *val,
@@ -600,6 +609,7 @@ struct gsm0818_flow_control_granularity {
 	uint8_t granularity;
 };
 
+/* The name of a granularity; "reserved" for another value. */
 VELK_EXPORT const char *gsm0818_flow_control_granularity_name(unsigned granularity);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a spare bit set). */
 VELK_EXPORT int gsm0818_flow_control_granularity_dec(struct gsm0818_flow_control_granularity *out,
@@ -619,6 +629,7 @@ struct gsm0818_ra_cap_upd_cause {
 	uint8_t cause;
 };
 
+/* The name of an RA-Cap-UPD-Cause; "reserved" for another value. */
 VELK_EXPORT const char *gsm0818_ra_cap_upd_cause_name(unsigned cause);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet). */
 VELK_EXPORT int gsm0818_ra_cap_upd_cause_dec(struct gsm0818_ra_cap_upd_cause *out,

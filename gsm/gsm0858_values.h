@@ -138,7 +138,9 @@ struct gsm0858_link_identifier {
 	uint8_t sapi;
 };
 
+/* The name of a link channel; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_link_channel_name(unsigned channel);
+/* The name of a link priority; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_link_priority_name(unsigned priority);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (channel 2 or 3,
  * priority 3). */
@@ -161,6 +163,7 @@ struct gsm0858_activation_type {
 	uint8_t activation;
 };
 
+/* The name of an activation type; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_activation_name(unsigned activation);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit set,
  * an activation not named). */
@@ -240,7 +243,9 @@ struct gsm0858_channel_mode {
 	uint8_t data_rate;
 };
 
+/* The name of a speech or data indicator; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_cmod_indicator_name(unsigned indicator);
+/* The name of a channel rate and type; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_cmod_rate_type_name(unsigned rate_type);
 /* gsm0858_speech_coding_name - "GSM speech coding algorithm version 1" (FR),
  * ...; "reserved" for another value. Never null. */
@@ -273,6 +278,7 @@ struct gsm0858_encryption_information {
 	uint8_t key[GSM0858_KEY_MAX];
 };
 
+/* The name of an encryption algorithm; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_encryption_algorithm_name(unsigned algorithm);
 /* Errors: TOO_SHORT (empty), LIST_BOUND (a key longer than GSM0858_KEY_MAX),
  * RESERVED (an algorithm not named). */
@@ -610,6 +616,7 @@ struct gsm0858_smscb_information {
 	uint8_t data[GSM0858_SMSCB_BLOCK_LEN];
 };
 
+/* The name of a block sequence number; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_smscb_sequence_name(unsigned sequence);
 /* Errors: TOO_SHORT, TOO_LONG (not 23 octets), RESERVED (the spare bit set, a
  * link protocol discriminator other than 01, a sequence not named). */
@@ -630,6 +637,7 @@ struct gsm0858_channel_needed {
 	uint8_t channel;
 };
 
+/* The name of a channel needed; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_channel_needed_name(unsigned channel);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a spare bit set). */
 VELK_EXPORT int gsm0858_channel_needed_dec(struct gsm0858_channel_needed *out, const uint8_t *val,
@@ -647,6 +655,7 @@ struct gsm0858_release_mode {
 	uint8_t mode;
 };
 
+/* The name of a release mode; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_release_mode_name(unsigned mode);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit
  * set). */
@@ -731,6 +740,7 @@ struct gsm0858_smscb_channel_indicator {
 	uint8_t channel;
 };
 
+/* The name of a CBCH; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_smscb_channel_name(unsigned channel);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (a reserved bit set,
  * a reserved channel). */
@@ -812,7 +822,9 @@ struct gsm0858_cb_command_type {
 	uint8_t last_block;
 };
 
+/* The name of a broadcast command; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_cb_command_name(unsigned command);
+/* The name of a last block code; "reserved" for another value. */
 VELK_EXPORT const char *gsm0858_cb_last_block_name(unsigned last_block);
 /* Errors: TOO_SHORT, TOO_LONG (not one octet), RESERVED (the spare bit set, a
  * command not named). */

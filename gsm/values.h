@@ -20,18 +20,24 @@
  *                                         VELK_VALUE_ERR_NO_ROOM; a struct
  *                                         that cannot be encoded gives its
  *                                         error; nothing written on an error
- *
- * This is the contract of every such pair; a null OUT or IN, or a null VAL
- * with LEN not 0, gives VELK_VALUE_ERR_INVALID. The comment above each
- * function in a protocol's header says only what is its own: the errors a
- * value or a struct gives, named without the VELK_VALUE_ERR_ prefix
- * (TOO_SHORT, RESERVED ...), and the length an encoder returns.
+ *   const char *<proto>_<thing>_name(unsigned v)
+ *                                         for a coded field: the name of V,
+ *                                         static text, never null; a text
+ *                                         such as "reserved" for a value the
+ *                                         coding leaves unnamed
  *
  * and a value description (struct velk_value_desc) per element, found by
  * element identifier with <proto>_value_desc(iei), through which a program
  * shows and reads any covered value without knowing its struct: every field
  * with a stable key, its place in the struct, how to show it, and the names
  * of its coded values. velk-decode and velk-encode are built on it.
+ *
+ * This is the contract of every such function; a null OUT or IN, or a null
+ * VAL with LEN not 0, gives VELK_VALUE_ERR_INVALID. The comment above each
+ * function in a protocol's header says only what is its own: the errors a
+ * value or a struct gives, named without the VELK_VALUE_ERR_ prefix
+ * (TOO_SHORT, RESERVED ...), the length an encoder returns, the text a name
+ * function gives for a value without a name.
  *
  * Decoding a value and encoding the struct gives back the same octets, for
  * every value a decoder accepts.
