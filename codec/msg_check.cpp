@@ -243,13 +243,6 @@ void tally_content(const tlv_msg &m, tally &t)
 
 } // namespace
 
-int velk::msg_report_valid(tlv_msg_report *rep)
-{
-	empty(rep);
-	rep->result = TLV_MSG_VALID;
-	return rep->result;
-}
-
 int velk::msg_check(const tlv_msg &m, const tlv_msg_def *def, tlv_msg_report *rep)
 {
 	empty(rep);

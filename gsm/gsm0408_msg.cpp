@@ -9,6 +9,7 @@
 
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
+#include "codec/msg_parse_internal.h"
 #include "core/msgb.h"
 #include "gsm/gsm0408.h"
 #include "gsm/gsm0408_internal.h"
@@ -71,8 +72,9 @@ int read_header(gsm0408_hdr *h, const uint8_t *buf, size_t len, size_t *at)
 }
 
 // The DTAP message at BUF[FROM .. LEN), M->DATA being BUF; the check into
-// REP when not null.
-int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t from, tlv_msg_report *rep)
+// REP when not null. Inline in each entry, so that REP is known there.
+[[gnu::always_inline]] inline int parse_from(tlv_msg *m, const uint8_t *buf, size_t len,
+                                             size_t from, tlv_msg_report *rep)
 {
 	gsm0408_hdr h;
 	// The common header, two octets without a TI extension, read on the
@@ -104,11 +106,15 @@ int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t from, tlv_msg_
 			velk::msg_check(*m, nullptr, rep);
 		return n;
 	}
-	return velk::msg_parse(m, mdef->ie_table, mdef, facts, h.type, buf, len, ies, TLV_TYPE_NONE,
-	                       rep);
+	if (rep)
+		return velk::msg_parse_check(m, mdef->ie_table, mdef, facts, h.type, buf, len, ies,
+		                             TLV_TYPE_NONE, rep);
+	return velk::msg_parse(m, mdef->ie_table, mdef, facts, h.type, buf, len, ies,
+	                       TLV_TYPE_NONE);
 }
 
-int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+[[gnu::always_inline]] inline int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len,
+                                            tlv_msg_report *rep)
 {
 	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
@@ -116,7 +122,8 @@ int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
 }
 
 // The BSSAP DTAP header, then the message.
-int bssap_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+[[gnu::always_inline]] inline int bssap_parse(tlv_msg *m, const uint8_t *buf, size_t len,
+                                              tlv_msg_report *rep)
 {
 	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
@@ -130,7 +137,8 @@ int bssap_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
 }
 
 // The message in element IEI of OUTER.
-int l3_parse(tlv_msg *inner, const tlv_msg *outer, uint8_t iei, tlv_msg_report *rep)
+[[gnu::always_inline]] inline int l3_parse(tlv_msg *inner, const tlv_msg *outer, uint8_t iei,
+                                           tlv_msg_report *rep)
 {
 	if (!inner)
 		return VELK_TLVP_ERR_INVALID_ARG;

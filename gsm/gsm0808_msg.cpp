@@ -7,6 +7,7 @@
 
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
+#include "codec/msg_parse_internal.h"
 #include "core/msgb.h"
 #include "gsm/gsm0808.h"
 #include "gsm/gsm0808_internal.h"
@@ -15,18 +16,23 @@ namespace {
 
 constexpr uint8_t bssap_discr_bssmap = 0x00;
 
-// The type octet at BUF[TYPE_AT], then the elements; the check into REP
-// when not null.
-int parse_from(tlv_msg *m, const uint8_t *buf, size_t len, size_t type_at, tlv_msg_report *rep)
+// The type octet at BUF[TYPE_AT < LEN], then the elements; the check into
+// REP when not null. Inline in each entry, so that REP is known there.
+[[gnu::always_inline]] inline int parse_from(tlv_msg *m, const uint8_t *buf, size_t len,
+                                             size_t type_at, tlv_msg_report *rep)
 {
 	const uint8_t type = buf[type_at];
 	const velk::msg_facts *facts;
 	const tlv_msg_def *mdef = velk::gsm0808_find(type, &facts);
+	if (rep)
+		return velk::msg_parse_check(m, velk::gsm0808_table(), mdef, facts, type, buf, len,
+		                             type_at + 1, TLV_TYPE_NONE, rep);
 	return velk::msg_parse(m, velk::gsm0808_table(), mdef, facts, type, buf, len, type_at + 1,
-	                       TLV_TYPE_NONE, rep);
+	                       TLV_TYPE_NONE);
 }
 
-int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+[[gnu::always_inline]] inline int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len,
+                                            tlv_msg_report *rep)
 {
 	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
@@ -34,7 +40,8 @@ int msg_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
 }
 
 // The BSSAP header, then the message.
-int bssap_parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+[[gnu::always_inline]] inline int bssap_parse(tlv_msg *m, const uint8_t *buf, size_t len,
+                                              tlv_msg_report *rep)
 {
 	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;

@@ -9,13 +9,16 @@
 
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
+#include "codec/msg_parse_internal.h"
 #include "gsm/gsm0818.h"
 #include "gsm/gsm0818_internal.h"
 
 namespace {
 
-// The PDU with OPTS; the check into REP when not null.
-int parse(tlv_msg *m, const uint8_t *buf, size_t len, unsigned opts, tlv_msg_report *rep)
+// The PDU with OPTS; the check into REP when not null. Inline in each
+// entry, so that REP is known there.
+[[gnu::always_inline]] inline int parse(tlv_msg *m, const uint8_t *buf, size_t len, unsigned opts,
+                                        tlv_msg_report *rep)
 {
 	if (m && (opts & ~GSM0818_OPT_STEP_UNKNOWN))
 		return velk::msg_header_fault(m, nullptr, 0, VELK_TLVP_ERR_INVALID_ARG, 0);
@@ -32,8 +35,11 @@ int parse(tlv_msg *m, const uint8_t *buf, size_t len, unsigned opts, tlv_msg_rep
 		(opts & GSM0818_OPT_STEP_UNKNOWN) ? TLV_TYPE_TvLV : TLV_TYPE_NONE;
 	const velk::msg_facts *facts;
 	const tlv_msg_def *mdef = velk::gsm0818_find(type, &facts);
+	if (rep)
+		return velk::msg_parse_check(m, velk::gsm0818_table(), mdef, facts, type, buf, len,
+		                             ies_offset, unknown_as, rep);
 	return velk::msg_parse(m, velk::gsm0818_table(), mdef, facts, type, buf, len, ies_offset,
-	                       unknown_as, rep);
+	                       unknown_as);
 }
 
 } // namespace

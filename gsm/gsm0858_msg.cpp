@@ -8,6 +8,7 @@
 
 #include "codec/msg.h"
 #include "codec/msg_internal.h"
+#include "codec/msg_parse_internal.h"
 #include "gsm/gsm0858.h"
 #include "gsm/gsm0858_internal.h"
 
@@ -29,7 +30,9 @@ bool known_discriminator(uint8_t d)
 }
 
 // The header, then the elements; the check into REP when not null.
-int parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
+// Inline in each entry, so that REP is known there.
+[[gnu::always_inline]] inline int parse(tlv_msg *m, const uint8_t *buf, size_t len,
+                                        tlv_msg_report *rep)
 {
 	if (int rc = velk::msg_precheck(m, buf, len))
 		return rc;
@@ -42,8 +45,11 @@ int parse(tlv_msg *m, const uint8_t *buf, size_t len, tlv_msg_report *rep)
 	// is a type that group does not define.
 	const velk::msg_facts *facts;
 	const tlv_msg_def *mdef = velk::gsm0858_find(type, buf[0] & ~GSM0858_MDISC_T_BIT, &facts);
+	if (rep)
+		return velk::msg_parse_check(m, velk::gsm0858_table(), mdef, facts, type, buf, len,
+		                             GSM0858_HDR_LEN, TLV_TYPE_NONE, rep);
 	return velk::msg_parse(m, velk::gsm0858_table(), mdef, facts, type, buf, len,
-	                       GSM0858_HDR_LEN, TLV_TYPE_NONE, rep);
+	                       GSM0858_HDR_LEN, TLV_TYPE_NONE);
 }
 
 } // namespace
