@@ -32,8 +32,9 @@ Each record gives:
                     TI extension and N(SD) are written as it gives them
   elements          [{iei, l3, fields or value}]: an element is written from
                     the layer-3 message of its l3 object where it carries
-                    one that decoded, else from its fields object where one
-                    is given (not null), else from its value in hex
+                    one that decoded (an L2 pseudo length before it worked
+                    out anew), else from its fields object where one is
+                    given (not null), else from its value in hex
 Every other key is ignored. A message must carry every mandatory element of
 its type and nothing else; its elements are written in the order the
 standard gives them, whatever their order in the record. A bare run is

@@ -74,6 +74,9 @@ expect field_range 1 "$want" "range.jsonl:2: elements[0].fields.cause: out of ra
 "$decode" --json '20 07 02 03 01' >"$tmp/missing.jsonl"
 expect check_fails 1 "" "missing.jsonl:1: elements: CLEAR COMMAND lacks its mandatory Cause" \
 	"$encode" "$tmp/missing.jsonl"
+sed 's/"tmsi":305419896/"tmsi":-1/' "$tmp/dtap.jsonl" >"$tmp/nested.jsonl"
+expect nested_field 1 "$dtap" "nested.jsonl:2: elements[1].l3.elements[4].fields.tmsi: " \
+	"$encode" "$tmp/nested.jsonl"
 expect no_file 2 "" "velk-encode: cannot open $tmp/none.jsonl" "$encode" "$tmp/none.jsonl"
 expect bad_option 2 "" "velk-encode: " "$encode" --no-such-option
 

@@ -46,7 +46,7 @@ const tlv_msg_ie *positional(const tlv_msg_def &md, uint8_t iei)
 	return nullptr;
 }
 
-// Why element IT (key KEY) cannot be written in message C, or empty: a tag
+// Why element IT cannot be written in message C, or empty: a tag
 // the message's table does not define and no positional slot of its own, a
 // value its layout cannot carry. A half octet given by its fields is moved
 // into its half here.
