@@ -475,8 +475,9 @@ static inline int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *
  * tlv_parse share; not for callers, who read elements with tlv_next (its
  * arguments are not checked). For the element at P, LEFT (at least 1) bytes
  * before the end of the run, in layout KIND with FIXED_LEN (its entry's
- * fixed_len): returns the element's size with *HDR and *LEN set as struct
- * tlv_element gives them; 0 for a kind without a layout of its own
+ * fixed_len): returns 1 with *HDR and *LEN set as struct tlv_element gives
+ * them and *END to the bytes from the value's start to the element's end
+ * (LEN, but 1 for T, whose value is its tag byte); 0 for a kind without a layout of its own
  * (TLV_TYPE_NONE, SINGLE_TV, anything above vTvLV_GAN), which the caller
  * looks at further; or VELK_TLVP_ERR_OFS_BEYOND_BUFFER (the header is cut)
  * or VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER (the value is). The outputs are set
@@ -498,7 +499,7 @@ static inline int tlv_cursor_init(struct tlv_cursor *cur, const struct tlv_def *
 
 VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_layout(unsigned kind, unsigned fixed_len,
                                                          const uint8_t *p, size_t left, size_t *hdr,
-                                                         size_t *len)
+                                                         size_t *len, size_t *end)
 {
 	size_t h, l;
 	if (kind == TLV_TYPE_TLV) {
@@ -521,6 +522,7 @@ VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_layout(unsigned kind, unsigned
 				if (kind == TLV_TYPE_T) {
 					*hdr = 0; /* the value is the tag byte */
 					*len = 0;
+					*end = 1;
 					return 1;
 				}
 				VELK_TLV_OPAQUE(kind);
@@ -557,7 +559,8 @@ VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_layout(unsigned kind, unsigned
 		return VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER;
 	*hdr = h;
 	*len = l;
-	return (int)(h + l);
+	*end = l;
+	return 1;
 }
 
 /*
@@ -596,16 +599,21 @@ VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_fault(struct tlv_element *el, 
 VELK_TLV_ALWAYS_INLINE static inline int velk_tlv_found(struct tlv_cursor *cur,
                                                         struct tlv_element *el, uint8_t tag,
                                                         unsigned kind, size_t pos, size_t hdr,
-                                                        size_t len, size_t size, uint8_t unknown)
+                                                        size_t len, size_t end, uint8_t unknown)
 {
+	/* The next position is the value's offset plus END: the value's offset
+	 * is ready before the length byte is read, so only the last addition
+	 * waits for it (bench/README.md: tlv_cursor/iii). */
+	size_t at = pos + hdr;
+	VELK_TLV_OPAQUE(at);
 	el->tag = tag;
 	el->kind = (enum tlv_kind)kind;
 	el->offset = pos;
 	el->hdr_len = (uint8_t)hdr;
 	el->len = (uint16_t)len;
-	el->val = cur->buf + pos + hdr;
+	el->val = cur->buf + at;
 	el->unknown = unknown;
-	cur->pos = pos + size;
+	cur->pos = at + end;
 	return 1;
 }
 
@@ -616,8 +624,8 @@ velk_tlv_step(struct tlv_cursor *cur, struct tlv_element *el, int leads, int unk
 	const uint8_t *p;
 	const struct tlv_def_entry *d;
 	unsigned kind;
-	size_t hdr = 0, len = 0; /* set with a size */
-	int size;
+	size_t hdr = 0, len = 0, end = 0; /* set with a 1 */
+	int rc;
 	/* The lead tags are tested one by one, never indexed by LEAD_POS: an
 	 * array read at a variable index keeps the caller's cursor in memory. */
 	if (leads &&
@@ -634,18 +642,18 @@ velk_tlv_step(struct tlv_cursor *cur, struct tlv_element *el, int leads, int unk
 			return velk_tlv_fault(el, VELK_TLVP_ERR_OFS_LEN_BEYOND_BUFFER, tag,
 			                      TLV_TYPE_LV, pos, 0);
 		cur->lead_pos++;
-		return velk_tlv_found(cur, el, tag, TLV_TYPE_LV, pos, 1, len, 1 + len, 0);
+		return velk_tlv_found(cur, el, tag, TLV_TYPE_LV, pos, 1, len, len, 0);
 	}
 	if (pos >= cur->len)
 		return 0;
 	p = cur->buf + pos;
 	d = &cur->def->entry[p[0]];
 	memcpy(&kind, &d->type, sizeof(kind));
-	size = velk_tlv_layout(kind, d->fixed_len, p, cur->len - pos, &hdr, &len);
-	if (size > 0)
-		return velk_tlv_found(cur, el, p[0], kind, pos, hdr, len, (size_t)size, 0);
-	if (size < 0)
-		return velk_tlv_fault(el, size, p[0], kind, pos, 0);
+	rc = velk_tlv_layout(kind, d->fixed_len, p, cur->len - pos, &hdr, &len, &end);
+	if (rc > 0)
+		return velk_tlv_found(cur, el, p[0], kind, pos, hdr, len, end, 0);
+	if (rc < 0)
+		return velk_tlv_fault(el, rc, p[0], kind, pos, 0);
 
 	/* No layout of its own: a single-byte element if the entry of its
 	 * upper four bits says so, else read in the layout for undefined tags,
@@ -662,10 +670,10 @@ velk_tlv_step(struct tlv_cursor *cur, struct tlv_element *el, int leads, int unk
 	if (kind != TLV_TYPE_T && kind != TLV_TYPE_TV && kind != TLV_TYPE_TLV &&
 	    kind != TLV_TYPE_TL16V && kind != TLV_TYPE_TvLV && kind != TLV_TYPE_vTvLV_GAN)
 		return velk_tlv_fault(el, VELK_TLVP_ERR_UNKNOWN_TAG, p[0], TLV_TYPE_NONE, pos, 0);
-	size = velk_tlv_layout(kind, 0, p, cur->len - pos, &hdr, &len);
-	if (size < 0)
-		return velk_tlv_fault(el, size, p[0], kind, pos, 1);
-	return velk_tlv_found(cur, el, p[0], kind, pos, hdr, len, (size_t)size, 1);
+	rc = velk_tlv_layout(kind, 0, p, cur->len - pos, &hdr, &len, &end);
+	if (rc < 0)
+		return velk_tlv_fault(el, rc, p[0], kind, pos, 1);
+	return velk_tlv_found(cur, el, p[0], kind, pos, hdr, len, end, 1);
 }
 
 /* tlv_next, inline: the checks of its arguments, then the step. */
