@@ -49,6 +49,10 @@ namespace velk::named {
 constexpr unsigned POS_SLOT_BASE = 0xe0;
 /* The most positional listings a message may have. */
 constexpr unsigned MAX_POSITIONAL = 0x100 - POS_SLOT_BASE;
+/* The most times a message may list one tagged element: its first
+ * occurrence and every repeat a parsed message keeps, so that the encoder
+ * finds a value for each listing. */
+constexpr unsigned MAX_LISTINGS = TLV_MSG_MAX_REPEATS + 1;
 
 // ---------------------------------------------------------------------------
 // Element rows (one_table)
@@ -268,7 +272,7 @@ constexpr bool enter_all(tlv_def &t, const el_row *els)
  * row: the positional elements first (the rest octets only last), at most
  * MAX_POSITIONAL, each V of a length but the rest, a V_HI never behind a
  * V_HI; tagged elements of a tagged kind, a SINGLE_TV IEI of 0 to 15, each
- * listed at most twice; every element with a presence and a role that is
+ * listed at most MAX_LISTINGS times; every element with a presence and a role that is
  * none or one of role_names; a message's own table reading all its
  * elements.
  */
@@ -305,7 +309,7 @@ template <size_t N> constexpr bool rows_sound(const msg_row (&rows)[N])
 			}
 			if (!tagged(e.kind) || (e.kind == TLV_TYPE_SINGLE_TV && e.iei > 15) ||
 			    (e.kind == TLV_TYPE_FIXED && e.len == 0) || e.iei >= POS_SLOT_BASE ||
-			    ++listed[e.iei] > 2)
+			    ++listed[e.iei] > MAX_LISTINGS)
 				return false;
 			in_run = true;
 		}
@@ -380,11 +384,25 @@ constexpr std::array<msg_facts, N> build_facts(const msg_row (&rows)[N])
 	return a;
 }
 
-/* Every definition is one the facts can describe. */
-template <size_t N> constexpr bool facts_usable(const std::array<msg_facts, N> &facts)
+/* The most times ELS lists one tagged element. */
+constexpr unsigned most_listings(const el_row *els)
 {
-	for (const msg_facts &f : facts)
-		if (!f.usable)
+	std::array<unsigned, 256> n{};
+	unsigned most = 0;
+	for (size_t i = 0; !els[i].end; i++)
+		if (tagged(els[i].kind) && ++n[els[i].iei] > most)
+			most = n[els[i].iei];
+	return most;
+}
+
+/* Every definition of ROWS is one its FACTS describe, but for those that
+ * list an element more than twice: the facts leave those out on purpose,
+ * and their messages take the full check. */
+template <size_t N>
+constexpr bool facts_usable(const msg_row (&rows)[N], const std::array<msg_facts, N> &facts)
+{
+	for (size_t i = 0; i < N; i++)
+		if (!facts[i].usable && most_listings(rows[i].els) <= 2)
 			return false;
 	return true;
 }
@@ -431,7 +449,7 @@ template <const auto &IE_ROWS, const auto &ROWS> struct one_table {
 	static constexpr std::array<tlv_msg_def, count> defs =
 		build_defs(ROWS, all_ies.data(), [](size_t) -> const tlv_def * { return nullptr; });
 	static constexpr std::array<msg_facts, count> facts = build_facts<total>(ROWS);
-	static constexpr bool facts_usable = named::facts_usable(facts);
+	static constexpr bool facts_usable = named::facts_usable(ROWS, facts);
 
 	/* Message type -> its definition, null for a type without one. */
 	static constexpr std::array<const tlv_msg_def *, 256> by_type = [] {
@@ -577,7 +595,7 @@ template <const auto &ROWS> struct grouped {
 		});
 	}();
 	static constexpr std::array<msg_facts, count> facts = build_facts<total>(ROWS);
-	static constexpr bool facts_usable = named::facts_usable(facts);
+	static constexpr bool facts_usable = named::facts_usable(ROWS, facts);
 
 	/* Group index and type -> index of the definition + 1, 0 for none. */
 	static constexpr std::array<std::array<uint8_t, 256>, group_count> lookup = [] {

@@ -52,16 +52,58 @@ static_assert(proto::table.entry[0x04].type == TLV_TYPE_FIXED &&
               proto::table.entry[0x05].type == TLV_TYPE_NONE);
 static_assert(proto::by_type[0x11] == &proto::defs[1] && proto::by_type[0x12] == nullptr);
 
+// An element may be listed as often as a parsed message keeps its
+// occurrences, and no more; the facts leave a message that lists one more
+// than twice to the full check, which is no fault of its rows.
+template <unsigned N> constexpr std::array<el_row, N + 1> listed_times()
+{
+	std::array<el_row, N + 1> a{};
+	a[0] = listed(l[0x01], TLV_PRES_M, "");
+	for (unsigned k = 1; k < N; k++)
+		a[k] = listed(l[0x01], TLV_PRES_O, "");
+	a[N] = end_row;
+	return a;
+}
+constexpr auto three_els = listed_times<3>();
+constexpr auto most_els = listed_times<velk::named::MAX_LISTINGS>();
+constexpr auto too_many_els = listed_times<velk::named::MAX_LISTINGS + 1>();
+constexpr msg_row listed_thrice[] = {{0, 0x10, "A", three_els.data()}};
+constexpr msg_row listed_most[] = {{0, 0x10, "A", most_els.data()}};
+constexpr msg_row listed_too_often[] = {{0, 0x10, "A", too_many_els.data()}};
+using thrice = velk::named::one_table<ies, listed_thrice>;
+static_assert(thrice::rows_sound && thrice::facts_usable && !thrice::facts[0].usable &&
+                      thrice::defs[0].ie_count == 3,
+              "an element listed three times");
+static_assert(velk::named::one_table<ies, listed_most>::rows_sound &&
+                      !velk::named::one_table<ies, listed_too_often>::rows_sound,
+              "an element listed once for each repeat a message keeps, and once more");
+// The facts still find a message with more listings than they hold: a
+// fault of its rows when no element is listed more than twice.
+template <unsigned N> constexpr std::array<el_row, N + 1> pairs_of_listings()
+{
+	std::array<el_row, N + 1> a{};
+	for (unsigned k = 0; k < N; k++)
+		a[k] = {TLV_TYPE_TV, static_cast<uint8_t>(0x10 + k / 2),
+		        TLV_PRES_O,  0,
+		        0,           false,
+		        0,           0,
+		        nullptr};
+	a[N] = end_row;
+	return a;
+}
+constexpr auto crowded_els = pairs_of_listings<velk::msg_facts::MAX_LISTINGS + 2>();
+constexpr msg_row crowded[] = {{0, 0x10, "A", crowded_els.data()}};
+static_assert(velk::named::one_table<ies, crowded>::rows_sound &&
+                      !velk::named::one_table<ies, crowded>::facts_usable,
+              "more listings than the facts hold");
+
 // Rows the checks must reject, one fault each.
-constexpr el_row three_els[] = {listed(l[0x01], TLV_PRES_M, ""), listed(l[0x01], TLV_PRES_O, ""),
-                                listed(l[0x01], TLV_PRES_O, ""), end_row};
 constexpr el_row undefined_els[] = {listed(l[0x09], TLV_PRES_M, ""), end_row};
 constexpr el_row role_els[] = {listed(l[0x01], TLV_PRES_M, "sideways"), end_row};
 constexpr el_row no_presence_els[] = {listed(l[0x01], 0, ""), end_row};
 
 constexpr msg_row twice[] = {{0, 0x10, "A", other_els}, {0, 0x10, "B", other_els}};
 constexpr msg_row twice_in_groups[] = {{2, 0x10, "A", other_els}, {8, 0x10, "B", other_els}};
-constexpr msg_row listed_thrice[] = {{0, 0x10, "A", three_els}};
 constexpr msg_row undefined[] = {{0, 0x10, "A", undefined_els}};
 constexpr msg_row bad_role[] = {{0, 0x10, "A", role_els}};
 constexpr msg_row no_presence[] = {{0, 0x10, "A", no_presence_els}};
@@ -70,8 +112,6 @@ constexpr msg_row no_name[] = {{0, 0x10, "", other_els}};
 static_assert(!velk::named::one_table<ies, twice>::rows_sound, "a type listed twice");
 static_assert(!velk::named::one_table<ies, twice_in_groups>::rows_sound,
               "a type listed twice under two groups of one table");
-static_assert(!velk::named::one_table<ies, listed_thrice>::rows_sound,
-              "an element listed three times");
 static_assert(!velk::named::one_table<ies, undefined>::rows_sound, "an undefined element");
 static_assert(!velk::named::one_table<ies, bad_role>::rows_sound, "a role not in the list");
 static_assert(!velk::named::one_table<ies, no_presence>::rows_sound, "a listing without presence");
