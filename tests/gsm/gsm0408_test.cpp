@@ -53,7 +53,7 @@ TEST(Gsm0408, NamesAndDefinitions)
 		{GSM0408_PD_MM, GSM0408_MM_LOCATION_UPDATING_REQUEST, "LOCATION UPDATING REQUEST",
 	         10},
 		{GSM0408_PD_MM, GSM0408_MM_CM_SERVICE_ACCEPT, "CM SERVICE ACCEPT", 0},
-		{GSM0408_PD_CC, GSM0408_CC_SETUP, "SETUP", 32},
+		{GSM0408_PD_CC, GSM0408_CC_SETUP, "SETUP", 33},
 		{GSM0408_PD_CC, GSM0408_CC_STATUS, "STATUS", 3},
 		{GSM0408_PD_RR, GSM0408_RR_PAGING_RESPONSE, "PAGING RESPONSE", 4},
 		{GSM0408_PD_RR, GSM0408_RR_IMMEDIATE_ASSIGNMENT, "IMMEDIATE ASSIGNMENT", 8},
@@ -407,6 +407,88 @@ TEST(Gsm0408, PerMessageTables)
 	ASSERT_EQ(rep.repeated_count, 1u);
 	EXPECT_EQ(rep.repeated[0].offset, 8u);
 	EXPECT_EQ(rep.unexpected[0].offset, 8u);
+}
+
+// SETUP carries a Repeat Indicator before each of its three pairs (Bearer
+// Capability, Low and High Layer Compatibility): all three are listed, a
+// fourth is one more than the type carries. The k-th Repeat Indicator on
+// the wire fills the k-th listing, so one before a later pair without the
+// Bearer Capability pair is taken for an earlier listing: out of order.
+TEST(Gsm0408, SetupRepeatIndicators)
+{
+	const bytes bc = {0xd1, 0x04, 0x01, 0xa0, 0x04, 0x01, 0xa1};
+	const bytes llc = {0xd3, 0x7c, 0x01, 0x88, 0x7c, 0x01, 0x89};
+	const bytes hlc = {0xd2, 0x7d, 0x02, 0x91, 0x81, 0x7d, 0x02, 0x91, 0x82};
+	const bytes head = {0x03, 0x05};
+	const struct {
+		const char *label;
+		bytes msg;
+		int elements;
+		unsigned repeats;
+		int result;
+		unsigned repeated;  // offset of the one repeated element, 0 for none
+		unsigned misplaced; // entries
+		bool same_bytes;    // encodes back to MSG
+	} rows[] = {
+		{"all three pairs", cat(cat(cat(head, bc), llc), hlc), 9, 5, TLV_MSG_VALID, 0, 0,
+	         true},
+		{"the Bearer Capability pair alone", cat(head, bc), 3, 1, TLV_MSG_VALID, 0, 0,
+	         true},
+		{"the Low and High Layer pairs", cat(cat(head, llc), hlc), 6, 3, TLV_MSG_VALID, 0,
+	         1, false},
+		{"a fourth Repeat Indicator", cat(cat(cat(cat(head, bc), llc), hlc), {0xd1}), 10, 6,
+	         TLV_MSG_REPEATED_IE, 25, 0, false},
+	};
+	const gsm0408_hdr h{GSM0408_PD_CC, 0, 0, 0, 0, 0};
+	for (const auto &r : rows) {
+		SCOPED_TRACE(r.label);
+		const flush in(r.msg);
+		tlv_msg m;
+		tlv_msg_report rep;
+		ASSERT_EQ(gsm0408_msg_parse_check(&m, in.data(), r.msg.size(), &rep), r.elements);
+		EXPECT_EQ(m.repeat_count, r.repeats);
+		EXPECT_EQ(rep.result, r.result);
+		EXPECT_EQ(rep.misplaced_count, r.misplaced);
+		ASSERT_EQ(rep.repeated_count, r.repeated ? 1u : 0u);
+		if (r.repeated) {
+			EXPECT_EQ(rep.repeated[0].offset, r.repeated);
+			EXPECT_EQ(rep.unexpected_count, 1u);
+		}
+		EXPECT_TRUE(gsm_test::parse_check_agrees(gsm0408_msg_parse, gsm0408_msg_parse_check,
+		                                         r.msg));
+
+		// Encoded from the parse, and from the same slots and repeats in
+		// a message built by hand, which is checked on them alike.
+		tlv_msg built{};
+		built.type = m.type;
+		built.def = m.def;
+		built.ies = m.ies;
+		built.repeat_count = m.repeat_count;
+		std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
+		tlv_msg_report brep;
+		EXPECT_EQ(tlv_msg_check(&built, &brep), r.result);
+		bytes out, bout;
+		const int n =
+			encode_into([&](msgb *b) { return gsm0408_msg_encode(b, &h, &m); }, &out);
+		EXPECT_EQ(encode_into([&](msgb *b) { return gsm0408_msg_encode(b, &h, &built); },
+		                      &bout),
+		          n);
+		EXPECT_EQ(bout, out);
+		if (r.result != TLV_MSG_VALID) {
+			// A repeat no listing takes would be lost.
+			EXPECT_EQ(n, VELK_TLVP_ERR_UNENCODABLE);
+			continue;
+		}
+		ASSERT_EQ(n, static_cast<int>(r.msg.size()));
+		EXPECT_EQ(out == r.msg, r.same_bytes);
+		// Written in the definition's order, the message reads back the
+		// same and conforms.
+		const flush again(out);
+		tlv_msg p;
+		ASSERT_EQ(gsm0408_msg_parse_check(&p, again.data(), out.size(), &rep), r.elements);
+		EXPECT_EQ(rep.result, TLV_MSG_VALID);
+		EXPECT_EQ(rep.misplaced_count, 0u);
+	}
 }
 
 TEST(Gsm0408, RestOctets)

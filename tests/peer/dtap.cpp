@@ -453,16 +453,22 @@ struct generator {
 		         "7d029181"
 		         "7d029181",
 		         "SETUP with the Bearer Capability, Low and High Layer Compatibility"
-		         " pairs, each behind its Repeat Indicator: both read all three; the"
-		         " library's check reports the third Repeat Indicator as carried "
-		         "once too often (the definition lists it twice, the most a "
-		         "definition lists an element)"},
+		         " pairs, each behind its Repeat Indicator: both read all three, and"
+		         " the library's check finds the message valid"},
 		};
 		for (const auto &h : hand) {
 			const bytes b = from_hex(h.hex);
 			std::printf("note %s\n", h.note);
 			const tlv_msg_def &d = *gsm0408_msg_def(h.pd, h.type);
 			read_back(d, h.pd, *d.ie_table, h.label, b.data(), b.size());
+			// read_back has parsed it: the check has a report to give.
+			auto m = std::make_unique<tlv_msg>();
+			tlv_msg_report rep{};
+			gsm0408_msg_parse_check(m.get(), b.data(), b.size(), &rep);
+			if (rep.result != TLV_MSG_VALID || rep.misplaced_count)
+				fail(std::string(h.label) + ": the library's check finds it " +
+				     tlv_msg_result_name(rep.result) + " with " +
+				     std::to_string(rep.misplaced_count) + " misplaced");
 		}
 	}
 
