@@ -5,9 +5,10 @@
  *
  * A message definition lists the elements a message type carries, in the
  * order the message carries them, each mandatory, optional or conditional.
- * An element listed twice occurs twice (a serving and a target cell, say):
- * the first occurrence is filed in the decoded table, the later ones in the
- * message's list of repeats, in wire order, so nothing of a message is lost.
+ * An element listed more than once occurs as often (a serving and a target
+ * cell, say), its k-th occurrence filling its k-th listing: the first is
+ * filed in the decoded table, the later ones in the message's list of
+ * repeats, in wire order, so nothing of a message is lost.
  *
  * The protocol headers in gsm/ (gsm0808.h and the others) give each
  * protocol's tables and its parse and encode functions; this header holds
@@ -135,7 +136,7 @@ struct tlv_msg_repeat {
  * them all (the entries of REPEAT beyond the count are left as they were).
  * DEF is the type's definition, null for a type the protocol does not
  * define. A message to be encoded is built the same way: zero it, set TYPE,
- * fill the slots of IES (and REPEAT for a doubled element).
+ * fill the slots of IES (and REPEAT for an element listed more than once).
  */
 struct tlv_msg {
 	uint8_t type;
@@ -303,7 +304,7 @@ VELK_EXPORT int tlv_msg_next(struct tlv_msg_cursor *cur, struct tlv_element *el)
  * tlv_msg_ie) in the message M, as its definition M->DEF lists it: the
  * entry of M->IES, whose VAL is null when the element is absent. Null when
  * M or M->DEF is null, IDENT is 0 or the definition lists no such element. For an
- * element listed twice, the first listing's slot.
+ * element listed more than once, the first listing's slot.
  */
 VELK_EXPORT const struct tlv_p_entry *tlv_msg_find(const struct tlv_msg *m, uint16_t ident);
 
@@ -349,8 +350,9 @@ VELK_EXPORT int tlv_msg_parse_run_unknown(struct tlv_msg *m, const struct tlv_de
 /*
  * tlv_msg_encode_run - append the elements of M in the order of the message
  * definition MDEF, each in the layout the table DEF gives it: for an element
- * listed once, its slot in M->IES when present; for the second listing of a
- * doubled element, the first repeat of that tag. Absent elements are
+ * listed once, its slot in M->IES when present; for the listing K (from 0)
+ * of an element listed more than once, the K-th repeat of that tag, in the
+ * order of M->REPEAT (its first listing takes the slot). Absent elements are
  * skipped (tlv_msg_check says whether the message is complete). Returns the
  * bytes appended, or VELK_TLVP_ERR_NO_ROOM, VELK_TLVP_ERR_UNENCODABLE (a
  * slot its layout cannot carry, a present slot or repeat that MDEF does
