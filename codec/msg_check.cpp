@@ -100,6 +100,7 @@ struct tally {
 	tlv_msg_report *rep;
 	unsigned seen[256] = {}; // occurrences of each tag so far
 	unsigned last = 0;       // the furthest tagged listing met so far
+	bool wire = true;        // occurrences in wire order: their order is told
 
 	tally(const listings &l, tlv_msg_report *r) : ls(l), rep(r)
 	{
@@ -124,8 +125,9 @@ struct tally {
 		if ((ie.min_len && len < ie.min_len) || (ie.max_len && len > ie.max_len) ||
 		    (positional && !layout_holds(ie, len)))
 			add(&rep->bad_length_count, rep->bad_length, tag, len, offset);
-		// Positional elements lie where the layout puts them.
-		if (positional)
+		// Positional elements lie where the layout puts them; a message
+		// without wire order is written in the definition's.
+		if (positional || !wire)
 			return;
 		if (i < last)
 			add(&rep->misplaced_count, rep->misplaced, tag, len, offset);
@@ -222,6 +224,7 @@ bool tally_wire(const tlv_msg &m, tally &t)
 // it keeps.
 void tally_content(const tlv_msg &m, tally &t)
 {
+	t.wire = false;
 	for (unsigned base = 0; base < 256; base += 8) {
 		const tlv_p_entry *s = &m.ies.lv[base];
 		if (!velk::any_of_eight(s))

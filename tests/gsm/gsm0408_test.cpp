@@ -458,7 +458,8 @@ TEST(Gsm0408, SetupRepeatIndicators)
 		                                         r.msg));
 
 		// Encoded from the parse, and from the same slots and repeats in
-		// a message built by hand, which is checked on them alike.
+		// a message built by hand, which is checked on them with the same
+		// result.
 		tlv_msg built{};
 		built.type = m.type;
 		built.def = m.def;
@@ -467,6 +468,10 @@ TEST(Gsm0408, SetupRepeatIndicators)
 		std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
 		tlv_msg_report brep;
 		EXPECT_EQ(tlv_msg_check(&built, &brep), r.result);
+		// Without wire order nothing is out of order, though the slots'
+		// tags (Bearer Capability 0x04, Repeat Indicator 0x0d) run against
+		// the definition's.
+		EXPECT_EQ(brep.misplaced_count, 0u);
 		bytes out, bout;
 		const int n =
 			encode_into([&](msgb *b) { return gsm0408_msg_encode(b, &h, &m); }, &out);
