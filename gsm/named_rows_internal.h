@@ -510,6 +510,13 @@ constexpr tlv_def own_table(const el_row *els)
 	return t;
 }
 
+/* Does ELS end with rest octets? */
+constexpr bool has_rest(const el_row *els)
+{
+	const size_t n = row_length(els);
+	return n && els[n - 1].kind == TLV_TYPE_V && els[n - 1].len == 0;
+}
+
 /* Does table T read every tagged element of ELS as ELS gives it? */
 constexpr bool reads(const tlv_def &t, const el_row *els)
 {
@@ -560,11 +567,14 @@ template <const auto &ROWS> struct grouped {
 	}();
 
 	/* Whether each row needs its own table (its group's table reads it
-	 * otherwise). */
+	 * otherwise). A row with rest octets always does: they start at the
+	 * first octet that is none of the row's own tags, and an IEI of
+	 * another message of the group must not be read in their place. */
 	static constexpr std::array<bool, count> needs_own = [] {
 		std::array<bool, count> a{};
 		for (size_t i = 0; i < count; i++)
-			a[i] = !reads(group_tables[group_index(groups, ROWS[i].group)],
+			a[i] = has_rest(ROWS[i].els) ||
+			       !reads(group_tables[group_index(groups, ROWS[i].group)],
 			              ROWS[i].els);
 		return a;
 	}();
