@@ -539,8 +539,14 @@ bytes value_for(const tlv_msg_def &d, unsigned i)
 	                                              : 2;
 	switch (ie.kind) {
 	case TLV_TYPE_V:
-		// The rest octets open with an octet no table defines.
-		return ie.len ? bytes(ie.len, b) : bytes{0x2b, b};
+		if (ie.len)
+			return bytes(ie.len, b);
+		{
+			// The rest octets open with an octet no table defines.
+			bytes rest(n, b);
+			rest[0] = 0x2b;
+			return rest;
+		}
 	case TLV_TYPE_V_LO:
 	case TLV_TYPE_V_HI:
 		return {b};
@@ -642,7 +648,7 @@ TEST(Gsm0408, EveryMessageRoundTrips)
 			}
 		}
 	}
-	EXPECT_EQ(messages, 22u + 35u + 18u + 3u); // MM, CC, RR, SMS
+	EXPECT_EQ(messages, 22u + 35u + 32u + 3u); // MM, CC, RR, SMS
 }
 
 TEST(Gsm0408, BssapDtap)
@@ -722,6 +728,82 @@ TEST(Gsm0408, Layer3InformationInOneCall)
 	EXPECT_EQ(gsm0408_l3_parse_check(&inner, &outer, GSM0808_IE_LAYER_3_INFORMATION, nullptr),
 	          VELK_TLVP_ERR_INVALID_ARG);
 	EXPECT_EQ(inner.ie_count, 77);
+}
+
+TEST(Gsm0408, CommonChannelMessages)
+{
+	// Each message as it follows its L2 pseudo length on the air: the
+	// number of elements, one element's place and length, the check.
+	const struct {
+		const char *what;
+		bytes msg;
+		int elements;
+		uint16_t ident;
+		size_t offset, len;
+		int check;
+	} cases[] = {
+		// SI 3: cell 0x0001, LAI 262-02 lac 1, then the control channel
+		// description, cell options, cell selection, RACH control and
+		// four rest octets.
+		{"system information 3",
+	         {0x06, 0x1b, 0x00, 0x01, 0x62, 0xf2, 0x20, 0x00, 0x01, 0x49, 0x03,
+	          0x00, 0x28, 0x65, 0x04, 0x00, 0x00, 0x00, 0x80, 0x00, 0x2b, 0x2b},
+	         7,
+	         GSM0408_EI_SI_3_REST_OCTETS,
+	         18,
+	         4,
+	         TLV_MSG_VALID},
+		// SI 4 with a CBCH Channel Description, no rest octets.
+		{"system information 4, CBCH",
+	         {0x06, 0x1c, 0x62, 0xf2, 0x20, 0x00, 0x01, 0x65, 0x04, 0x00, 0x00, 0x00, 0x64,
+	          0x64, 0x20, 0x7c},
+	         4,
+	         GSM0408_EI_CHANNEL_DESCRIPTION,
+	         13,
+	         3,
+	         TLV_MSG_VALID},
+		// SI 1 with two rest octets where the table has one.
+		{"system information 1, long rest",
+	         cat(bytes(18, 0x00), {0x00, 0x00, 0x00, 0x2b, 0x2b}), 3,
+	         GSM0408_EI_SI_1_REST_OCTETS, 21, 2, TLV_MSG_BAD_LENGTH},
+		// IMMEDIATE ASSIGNMENT REJECT: four request references with their
+		// wait indications, then three rest octets; the first of each.
+		{"immediate assignment reject",
+	         {0x06, 0x3a, 0x00, 0x23, 0x45, 0x67, 0x0a, 0x24, 0x45, 0x67, 0x0a,
+	          0x25, 0x45, 0x67, 0x0a, 0x26, 0x45, 0x67, 0x0a, 0x2b, 0x2b, 0x2b},
+	         11,
+	         GSM0408_EI_WAIT_INDICATION,
+	         6,
+	         1,
+	         TLV_MSG_VALID},
+		// IMMEDIATE ASSIGNMENT EXTENDED with a Starting Time.
+		{"immediate assignment extended",
+	         {0x06, 0x39, 0x00, 0x0a, 0x20, 0x7c, 0x23, 0x45, 0x67, 0x01, 0x0a,
+	          0x40, 0x7c, 0x24, 0x45, 0x67, 0x02, 0x00, 0x7c, 0x12, 0x34, 0x2b},
+	         11,
+	         GSM0408_EI_STARTING_TIME,
+	         19,
+	         2,
+	         TLV_MSG_VALID},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		bytes msg = c.msg;
+		if (msg[0] == 0x00)
+			msg[0] = 0x06, msg[1] = GSM0408_RR_SYSTEM_INFORMATION_TYPE_1;
+		int rc;
+		auto m = parsed(msg, &rc);
+		ASSERT_EQ(rc, c.elements);
+		const tlv_p_entry *e = gsm0408_find(m.get(), c.ident);
+		ASSERT_NE(e, nullptr);
+		ASSERT_NE(e->val, nullptr);
+		EXPECT_EQ(static_cast<size_t>(e->val - m->data), c.offset);
+		EXPECT_EQ(e->len, c.len);
+		tlv_msg_report rep;
+		EXPECT_EQ(tlv_msg_check(m.get(), &rep), c.check);
+	}
+	EXPECT_STREQ(gsm0408_msg_name(GSM0408_PD_RR, 0x00), "SYSTEM INFORMATION TYPE 13");
+	EXPECT_STREQ(gsm0408_msg_name(GSM0408_PD_RR, 0x3a), "IMMEDIATE ASSIGNMENT REJECT");
 }
 
 } // namespace

@@ -141,7 +141,8 @@ long layout_len(const tlv_msg_def &d, const tlv_def &table, unsigned i)
 	const tlv_msg_ie &ie = d.ies[i];
 	switch (ie.kind) {
 	case TLV_TYPE_V:
-		return ie.len ? ie.len : 2;
+		// rest octets: as many as their bounds ask, else two
+		return ie.len ? ie.len : ie.min_len ? ie.min_len : 2;
 	case TLV_TYPE_V_LO:
 	case TLV_TYPE_V_HI:
 		return 1;
@@ -161,6 +162,15 @@ long layout_len(const tlv_msg_def &d, const tlv_def &table, unsigned i)
 			return 0;
 		}
 	}
+}
+
+// Is listing IE in every message built? The mandatory elements, and the
+// rest octets: the library reads a message that ends before them (those of
+// some messages may be empty), the standard's tables and the peer have them
+// mandatory.
+bool always(const tlv_msg_ie &ie)
+{
+	return ie.presence == TLV_PRES_M || (ie.kind == TLV_TYPE_V && ie.len == 0);
 }
 
 // V as listing I of D carries it (a half octet in its half), or empty with
@@ -316,6 +326,8 @@ constexpr difference differences[] = {
 	{GSM0408_PD_RR, GSM0408_RR_HANDOVER_COMMAND, GSM0408_EI_TIME_DIFFERENCE,
          "HANDOVER COMMAND: Real Time Difference (0x7b) left out: the peer reads it without its "
          "length octet"},
+	{GSM0408_PD_RR, GSM0408_RR_SYSTEM_INFORMATION_TYPE_2BIS, GSM0408_EI_SI_2BIS_REST_OCTETS,
+         "SYSTEM INFORMATION TYPE 2bis: SI 2bis Rest Octets left out: the peer does not show them"},
 	{GSM0408_PD_RR, GSM0408_RR_GPRS_SUSPENSION_REQUEST, GSM0408_EI_SERVICE_SUPPORT,
          "GPRS SUSPENSION REQUEST: Service Support (0x01) left out: the peer reads it as a "
          "one-octet element of IEI 0x0-"},
@@ -545,7 +557,9 @@ struct generator {
 					done = true;
 					std::vector<bool> with(d.ie_count);
 					for (unsigned k = 0; k < d.ie_count; k++)
-						with[k] = k == i || d.ies[k].presence == TLV_PRES_M;
+						with[k] = k == i ||
+						          (always(d.ies[k]) &&
+						           !left_out(pd, d.type, d.ies[k].ident));
 					message(d, pd, *d.ie_table, with,
 					        std::string(d.name) + " " + ident_key(ident) + ":" +
 					                v.label,
@@ -587,7 +601,8 @@ struct generator {
 				const std::string base = std::string(d->name) + " ";
 				std::vector<bool> min(d->ie_count), all(d->ie_count);
 				for (unsigned i = 0; i < d->ie_count; i++) {
-					min[i] = d->ies[i].presence == TLV_PRES_M;
+					min[i] = always(d->ies[i]) &&
+					         !left_out(pd, d->type, d->ies[i].ident);
 					all[i] = min[i] || !left_out(pd, d->type, d->ies[i].ident);
 				}
 				message(*d, pd, table, min, base + "min");
