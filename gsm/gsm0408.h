@@ -2,11 +2,12 @@
 /*
  * DTAP, the layer-3 messages between the mobile station and the MSC that
  * cross the A interface (and Abis) transparently: mobility management (MM)
- * and call control (CC) of 3GPP TS 24.008, radio resource management on a
- * dedicated channel (RR, 44.018), the short message control protocol (SMS
- * CP, 24.011). Element identities and names, message definitions, header
- * rules, whole-message parse, check and encode, the BSSAP DTAP header, and
- * the message inside a Layer 3 Information element.
+ * and call control (CC) of 3GPP TS 24.008, radio resource management (RR,
+ * 44.018: on a dedicated channel, and the immediate assignments and system
+ * information of the common channels and the SACCH), the short message
+ * control protocol (SMS CP, 24.011). Element identities and names, message
+ * definitions, header rules, whole-message parse, check and encode, the
+ * BSSAP DTAP header, and the message inside a Layer 3 Information element.
  *
  * A DTAP message opens with a header (24.007):
  *

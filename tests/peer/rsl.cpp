@@ -12,6 +12,12 @@ namespace {
 using D = peer_difference;
 using A = peer_allowance;
 
+// The layer-3 messages of the common channels behind their L2 pseudo length,
+// as RSL carries them: a SYSTEM INFORMATION TYPE 3 (18 octets before its
+// rest octets) and an IMMEDIATE ASSIGNMENT of SDCCH/8 2 (11 octets).
+constexpr char si3[] = "49061b000162f2200001490300286504000000c8002b2b";
+constexpr char ia[] = "2d063f0052039d23456701002b2b2b2b2b2b2b2b2b2b2b";
+
 // Values as the messages carry them; a stretched value is FILL bytes of
 // each length listed, those whose contents the peer decodes in full.
 constexpr value_sample samples[] = {
@@ -52,11 +58,11 @@ constexpr value_sample samples[] = {
 	{0x24, "", -1, ""},                            // SMSCB Information (zeros)
 	{0x25, "00", -1, ""},                          // MS Timing Offset
 	{0x26, "08250108", 0x00, "127 128 255"},       // Erroneous Message: a DEACTIVATE SACCH
-	{0x27, "060d00", 0x00, "0 1 127 128 255"},     // Full BCCH Information
+	{0x27, si3, 0x00, "0 1 127 128 255"},          // Full BCCH Information
 	{0x28, "00", -1, ""},                          // Channel Needed
 	{0x29, "00", -1, ""},                          // CB Command type
 	{0x2a, "00000000000000", 0x00, "127 128 255"}, // SMSCB Message: a page header
-	{0x2b, "060d00", 0x00, "0 1 127 128 255"},     // Full Immediate Assign Info
+	{0x2b, ia, 0x00, "0 1 127 128 255"},           // Full Immediate Assign Info
 	{0x2c, "00", -1, ""},                          // SACCH Information
 	{0x2d, "00", -1, ""},                          // CBCH Load Information
 	{0x2e, "00", -1, ""},                          // SMSCB Channel Indicator

@@ -7,9 +7,11 @@ them.
 tshark_l3.py VELK_DECODE
 
 For each fixture (an IMMEDIATE ASSIGN COMMAND and a DELETE INDICATION with
-their Full Immediate Assign Info, a SACCH FILLING with a SYSTEM INFORMATION
-5 in its L3 Information, one with a pseudo length that does not match its
-message; a CIPHER MODE COMPLETE), both must agree on the L2 pseudo length, the protocol
+their Full Immediate Assign Info, IMMEDIATE ASSIGNMENT REJECT and EXTENDED
+in it too, a SACCH FILLING with a SYSTEM INFORMATION 5 in its L3
+Information, a BCCH INFORMATION with a SYSTEM INFORMATION 3 in its Full BCCH
+Information, one with a pseudo length that does not match its message; a
+CIPHER MODE COMPLETE), both must agree on the L2 pseudo length, the protocol
 discriminator and the message type and where it lies; for a message
 velk-decode has a definition of, on where each element's fields lie and
 what they say. velk-decode must judge the pseudo length as the fixture
@@ -34,9 +36,14 @@ FIXTURES = [
     ("rsl", "0c16 0190 2b17 2d063f0052039d23456701002b2b2b2b2b2b2b2b2b2b2b", True),
     # DELETE INDICATION: TCH/H on timeslot 2, TSC 5, ARFCN 124, TA 63
     ("rsl", "0c14 0190 2b17 2d063f0012a07c0a12343f002b2b2b2b2b2b2b2b2b2b2b", True),
-    # SACCH FILLING: SYSTEM INFORMATION 5 (a type without definition here),
-    # its neighbour cells empty
+    # SACCH FILLING: SYSTEM INFORMATION 5, its neighbour cells empty
     ("rsl", "101a 1e05 0b0013 49061d" + "00" * 16, True),
+    # BCCH INFORMATION: SYSTEM INFORMATION 3 in Full BCCH Information
+    ("rsl", "0c11 0180 1e03 2717 49061b000162f2200001490300286504000000c8002b2b", True),
+    # IMMEDIATE ASSIGN COMMAND: IMMEDIATE ASSIGNMENT REJECT of four requests,
+    # and IMMEDIATE ASSIGNMENT EXTENDED of two with a starting time
+    ("rsl", "0c16 0190 2b17 4d063a00234567 0a2445670a2545670a2645670a2b2b2b", True),
+    ("rsl", "0c16 0190 2b17 550639005203 9d2345670112a07c24456702007c12342b", True),
     # the pseudo length one too many (12 for 11 octets)
     ("rsl", "0c16 0190 2b17 31063f0052039d23456701002b2b2b2b2b2b2b2b2b2b2b", False),
     # BSSMAP CIPHER MODE COMPLETE: its Layer 3 Message Contents the RR
@@ -121,7 +128,8 @@ def compare(right, pkt, record):
     peer_type = f.get("gsm_a.dtap.msg_rr_type", [(None, "")])[0]
     if peer_type[0] != base + 1 or number(peer_type[1]) != l3["type"]:
         faults.append("type 0x%02x at %d, tshark %r" % (l3["type"], base + 1, peer_type))
-    if l3["type"] in (0x3f, 0x32) and not l3["check"]["result"] == "valid":
+    if l3["type"] in (0x3f, 0x39, 0x3a, 0x1b, 0x1d, 0x32) and \
+            not l3["check"]["result"] == "valid":
         faults.append("velk-decode: the %s does not pass its check" % l3["name"])
     checked = 0
     for e in l3["elements"]:
@@ -136,7 +144,9 @@ def compare(right, pkt, record):
                 faults.append("%s.%s %r, tshark's %s %s" % (e["name"], key, want, peer_name,
                                                             got[0]))
             checked += 1
-    want = {0x3f: 6, 0x32: 1}.get(l3["type"], 0)
+    # the fields of the channel descriptions, request references and timing
+    # advances; of the Mobile Identity
+    want = {0x3f: 6, 0x39: 12, 0x3a: 4, 0x32: 1}.get(l3["type"], 0)
     if checked != want:
         faults.append("%d fields compared, not %d" % (checked, want))
     return faults

@@ -90,9 +90,9 @@ l3_carriage bssmap_holds_l3(uint8_t, uint8_t iei)
 
 l3_carriage rsl_holds_l3(uint8_t type, uint8_t iei)
 {
-	// The system information of the SACCH and the immediate assignments
-	// of the CCCH open with an L2 pseudo length, as on the air.
-	if (iei == GSM0858_IE_FULL_IMMEDIATE_ASSIGN_INFO)
+	// The system information of the BCCH and the SACCH and the immediate
+	// assignments of the CCCH open with an L2 pseudo length, as on the air.
+	if (iei == GSM0858_IE_FULL_IMMEDIATE_ASSIGN_INFO || iei == GSM0858_IE_FULL_BCCH_INFORMATION)
 		return l3_carriage::pseudo_length;
 	if (iei != GSM0858_IE_L3_INFORMATION)
 		return l3_carriage::none;

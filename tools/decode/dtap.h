@@ -29,7 +29,7 @@ void bssap_note(const uint8_t *data, size_t len, size_t offset, int rc, std::str
 
 // The elements that carry a layer-3 message: BSSMAP Layer 3 Information
 // and Layer 3 Message Contents, RSL L3 Information (behind an L2 pseudo length in SACCH FILLING and
-// SACCH INFO MODIFY) and Full Immediate Assign Info (behind one too).
+// SACCH INFO MODIFY), Full Immediate Assign Info and Full BCCH Information (behind one too).
 l3_carriage bssmap_holds_l3(uint8_t type, uint8_t iei);
 l3_carriage rsl_holds_l3(uint8_t type, uint8_t iei);
 
