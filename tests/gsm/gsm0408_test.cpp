@@ -331,12 +331,7 @@ TEST(Gsm0408, ChangedAfterItsCheck)
 		EXPECT_EQ(encode_into([&](msgb *b) { return gsm0408_msg_encode(b, &h, &m); }, &out),
 		          r.encode);
 
-		tlv_msg built{};
-		built.type = m.type;
-		built.def = m.def;
-		built.ies = m.ies;
-		built.repeat_count = m.repeat_count;
-		std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
+		tlv_msg built = gsm_test::built_like(m);
 		tlv_msg_report brep;
 		EXPECT_EQ(tlv_msg_check(&built, &brep), r.check);
 		EXPECT_TRUE(gsm_test::same_report(rep, brep, false));
@@ -460,12 +455,7 @@ TEST(Gsm0408, SetupRepeatIndicators)
 		// Encoded from the parse, and from the same slots and repeats in
 		// a message built by hand, which is checked on them with the same
 		// result.
-		tlv_msg built{};
-		built.type = m.type;
-		built.def = m.def;
-		built.ies = m.ies;
-		built.repeat_count = m.repeat_count;
-		std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
+		tlv_msg built = gsm_test::built_like(m);
 		tlv_msg_report brep;
 		EXPECT_EQ(tlv_msg_check(&built, &brep), r.result);
 		// Without wire order nothing is out of order, though the slots'

@@ -872,12 +872,7 @@ TEST(Gsm0808Msg, CheckSeesChangesAfterTheParse)
 		EXPECT_EQ(encode(m, &out), r.encode);
 
 		// The same content in a message built to be encoded.
-		tlv_msg built{};
-		built.type = m.type;
-		built.def = m.def;
-		built.ies = m.ies;
-		built.repeat_count = m.repeat_count;
-		std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
+		tlv_msg built = gsm_test::built_like(m);
 		tlv_msg_report brep;
 		EXPECT_EQ(gsm0808_msg_check(&built, &brep), r.check);
 		EXPECT_TRUE(gsm_test::same_report(rep, brep, false));

@@ -57,6 +57,20 @@ inline bytes cat(bytes a, const bytes &b)
 	return a;
 }
 
+// A message built to be encoded holding the content of M (its type,
+// definition, slots and repeats), without its bytes: what a caller who
+// filled the slots by hand would have.
+inline tlv_msg built_like(const tlv_msg &m)
+{
+	tlv_msg built{};
+	built.type = m.type;
+	built.def = m.def;
+	built.ies = m.ies;
+	built.repeat_count = m.repeat_count;
+	std::memcpy(built.repeat, m.repeat, sizeof(built.repeat));
+	return built;
+}
+
 // Are the reports A and B the same: result, counts, and every list entry up
 // to its count (with OFFSETS false, but for its offset: a parsed message
 // whose bytes still give its slots is reported with the offsets of the
