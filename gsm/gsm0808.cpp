@@ -57,9 +57,10 @@ constexpr msg_row rows[] = {
 using bssmap = velk::named::one_table<ie_rows, rows>;
 static_assert(bssmap::ie_rows_sound, "an element is listed twice, or a row has a stray kind, "
                                      "length or an empty name");
-static_assert(bssmap::rows_sound, "a message type is listed twice or has no name, or its row "
-                                  "names an undefined element, lists one more than twice or "
-                                  "gives a role not in the list of roles");
+static_assert(bssmap::rows_sound,
+              "a message type is listed twice or has no name, or its row "
+              "names an undefined element, lists one more often than a message keeps it or "
+              "gives a role not in the list of roles");
 // What a parse needs to tell at once whether a message conforms to its
 // type, for every type.
 static_assert(bssmap::facts_usable, "a message type has more mandatory elements than msg_facts "
