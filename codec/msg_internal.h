@@ -59,14 +59,15 @@ struct msg_facts {
 	 * POS_FIXED_LEN octets of the message's elements in all. Filing those
 	 * without a step each took the DTAP parse and check of a LOCATION
 	 * UPDATING REQUEST from 42.7 to 39.3 ns (bench msg_parse_check,
-	 * RelWithDebInfo, g++ 12, one pinned core, minimum of 12 runs) */
+	 * RelWithDebInfo, g++ 12, one pinned core of an AMD EPYC KVM guest,
+	 * minimum of 12 runs) */
 	static constexpr unsigned MAX_FIXED = 16;
 	uint8_t pos_fixed;
 	uint8_t pos_fixed_len;
 	uint8_t pos_at[MAX_FIXED];
 	/* and the slot and length of each, so that the filing reads no
 	 * listing: 695 instructions in place of 706 for the parse and check
-	 * of the LOCATION UPDATING REQUEST (callgrind, same build) */
+	 * of the LOCATION UPDATING REQUEST (callgrind, same build, AMD EPYC) */
 	uint8_t pos_slot[MAX_FIXED];
 	uint8_t pos_len[MAX_FIXED];
 	/* every one of those lengths is one its listing's bounds allow */
@@ -286,7 +287,7 @@ int msg_start_fault(tlv_msg *m, const uint8_t *buf, size_t len);
  * BUFFER for an empty message (ERR_OFFSET 0), each with *M as
  * msg_header_fault leaves it; 0 when there is a byte to read. Inline, as it
  * opens every parse: 680 instructions a message in place of 695 for the
- * parse and check of the BSSMAP set (callgrind, as above). */
+ * parse and check of the BSSMAP set (callgrind, as above, AMD EPYC). */
 inline int msg_precheck(tlv_msg *m, const uint8_t *buf, size_t len)
 {
 	if (!m)
